@@ -361,7 +361,7 @@ quint64 CDocument::SubmitRender(const CPostProcessing& stack, const SRender& job
     if (!MakeRequest(job, &request))
         return 0;
     if (job.eTarget == ETarget::Tile)
-        return m_TileQueue.Submit(stack, request);
+        return m_TileQueue.Submit(stack, request, 0, job.tileKey);
     // A picture of another stack: the one of the former is not shown any more.
     if (m_pQueuedMainStack != &stack)
         m_MainQueue.Cancel();
@@ -398,6 +398,11 @@ void CDocument::FinishRenders()
 int CDocument::QueuedRendersRun() const
 {
     return m_MainQueue.RendersRun() + m_TileQueue.RendersRun();
+}
+
+int CDocument::TileRendersPending() const
+{
+    return m_TileQueue.Pending();
 }
 
 // --- Changes, undo level and project ---------------------------------------------------------------------

@@ -110,15 +110,18 @@ public:
         bool bPreview = false;    // the preview result buffer
         bool bFromPreview = false; // render over the series' preview buffer whatever the mode
         QVector<CPostProcessingRender::SHistogram> histograms;
+        // Which tile a queued tile render is for: a newer request of the same key replaces a waiting
+        // one, requests of other tiles all render.
+        quint64 tileKey = 0;
     };
     // Renders the stack over the series' result buffer on the calling thread and returns when it is
-    // done, for callers that need the picture at once (saving, the gallery's small pictures). A main
-    // picture is announced by resultReady and histogramsReady. bOk false (no series, no buffer or no
-    // memory): nothing changed.
+    // done, for callers that need the picture at once. A main picture is announced by resultReady
+    // and histogramsReady. bOk false (no series, no buffer or no memory): nothing changed.
     CPostProcessingRender::SResult RenderNow(CPostProcessing& stack, const SRender& job);
     // Queues the render of a copy of the stack over the series' result buffer and returns at once:
     // the id of the request in its lane (the main picture and the tiles each have their own lane, in
-    // which the latest request wins), 0 when there is nothing to render (no series or no buffer).
+    // which the latest request wins; in the tiles' lane, per tile), 0 when there is nothing to
+    // render (no series or no buffer).
     // The result arrives through renderFinished (and for a main picture first through resultReady
     // and histogramsReady) on the document's thread. A main picture of another stack than the last
     // one asked for cancels that one's render: no picture of a stack that is no longer current is
@@ -133,6 +136,8 @@ public:
     void FinishRenders();
     // Renders the queues ran since the document was made.
     int QueuedRendersRun() const;
+    // Tile renders waiting or rendering.
+    int TileRendersPending() const;
     // The samples of the last full-size main picture: the post-processed picture that compare, save
     // and the histogram read. Null before the first one.
     SharedSamples ResultSamples() const { return m_pResultSamples; }

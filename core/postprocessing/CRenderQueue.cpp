@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+
 #include "runtime/MP_enginelock.h"
 
 CRenderQueue::CRenderQueue(QObject* parent) : QObject(parent), m_pBuffers(std::make_shared<CRenderBuffers>())
@@ -15,7 +17,7 @@ CRenderQueue::~CRenderQueue()
     {
         std::lock_guard<std::mutex> guard(m_Mutex);
         m_bStop = true;
-        m_pWaiting.reset();
+        m_Waiting.clear();
         if (m_pRunningToken)
             m_pRunningToken->Cancel();
     }
@@ -23,10 +25,12 @@ CRenderQueue::~CRenderQueue()
     m_Worker.join();
 }
 
-quint64 CRenderQueue::Submit(const CPostProcessing& stack, const CPostProcessingRender::SRequest& request, int tag)
+quint64 CRenderQueue::Submit(const CPostProcessing& stack, const CPostProcessingRender::SRequest& request, int tag,
+                             quint64 key)
 {
     auto job = std::make_unique<SJob>();
     job->tag = tag;
+    job->key = key;
     job->stack = std::make_unique<CPostProcessing>(stack);
     job->request = request;
     if (!job->request.pBuffers)
@@ -38,8 +42,14 @@ quint64 CRenderQueue::Submit(const CPostProcessing& stack, const CPostProcessing
         std::lock_guard<std::mutex> guard(m_Mutex);
         id = m_uiNextId++;
         job->id = id;
-        // The one waiting is superseded: latest request wins.
-        m_pWaiting = std::move(job);
+        // The one of the same key waiting is superseded: latest request wins, in the place the
+        // key had in the line.
+        const auto same = std::find_if(m_Waiting.begin(), m_Waiting.end(),
+                                       [key](const std::unique_ptr<SJob>& waiting) { return waiting->key == key; });
+        if (same != m_Waiting.end())
+            *same = std::move(job);
+        else
+            m_Waiting.push_back(std::move(job));
     }
     m_Wake.notify_one();
     return id;
@@ -48,7 +58,7 @@ quint64 CRenderQueue::Submit(const CPostProcessing& stack, const CPostProcessing
 void CRenderQueue::Cancel()
 {
     std::lock_guard<std::mutex> guard(m_Mutex);
-    m_pWaiting.reset();
+    m_Waiting.clear();
     if (m_pRunningToken)
         m_pRunningToken->Cancel();
     m_uiDeliverFrom = m_uiNextId;
@@ -57,7 +67,13 @@ void CRenderQueue::Cancel()
 void CRenderQueue::WaitForIdle()
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
-    m_Idle.wait(lock, [this] { return !m_pWaiting && !m_bRunning; });
+    m_Idle.wait(lock, [this] { return m_Waiting.empty() && !m_bRunning; });
+}
+
+int CRenderQueue::Pending() const
+{
+    std::lock_guard<std::mutex> guard(m_Mutex);
+    return static_cast<int>(m_Waiting.size()) + (m_bRunning ? 1 : 0);
 }
 
 int CRenderQueue::RendersRun() const
@@ -71,10 +87,11 @@ void CRenderQueue::Work()
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;)
     {
-        m_Wake.wait(lock, [this] { return m_bStop || m_pWaiting; });
+        m_Wake.wait(lock, [this] { return m_bStop || !m_Waiting.empty(); });
         if (m_bStop)
             break;
-        std::unique_ptr<SJob> job = std::move(m_pWaiting);
+        std::unique_ptr<SJob> job = std::move(m_Waiting.front());
+        m_Waiting.pop_front();
         m_bRunning = true;
         m_pRunningToken = job->token;
         lock.unlock();
@@ -94,7 +111,7 @@ void CRenderQueue::Work()
         m_pRunningToken.reset();
         m_bRunning = false;
         ++m_iRendersRun;
-        if (!m_pWaiting)
+        if (m_Waiting.empty())
             m_Idle.notify_all();
     }
     m_bRunning = false;

@@ -154,11 +154,11 @@ protected:
         queue.WaitForIdle();
         QCoreApplication::sendPostedEvents(&queue, QEvent::MetaCall);
     }
-    quint64 Submit(float value, int tag = 0)
+    quint64 Submit(float value, int tag = 0, quint64 key = 0)
     {
         CPostProcessing pp;
         Stack(pp, value);
-        return queue.Submit(pp, Request(source), tag);
+        return queue.Submit(pp, Request(source), tag, key);
     }
 
     CHostScope scope;
@@ -201,6 +201,69 @@ TEST_F(RenderQueue, BurstRendersAtMostTwiceAndEndsOnTheLastValue)
     ASSERT_EQ(delivered.size(), 3u);
     EXPECT_TRUE(SameSamples(kept, Direct(Value(19), source)));
     EXPECT_TRUE(SameSamples(delivered[2].result.samples, Direct(Value(3), source)));
+}
+
+// Requests made while the first one renders: per key the last one waits, in the place the key took
+// first in the line, and every key's is rendered.
+TEST_F(RenderQueue, LatestRequestWinsPerKeyAndEveryKeyRenders)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<quint64> keys;  // of the requests made while the first (key 1) renders
+        std::vector<int> delivered; // the requests delivered after the first, in order
+    };
+    const Case cases[] = {
+        {"a burst on one key", {2, 2, 2, 2}, {3}},
+        {"one request of each key", {2, 3, 4}, {0, 1, 2}},
+        {"interleaved bursts", {2, 3, 2, 4, 3}, {2, 4, 3}},
+        {"the running request's key", {1, 2, 1}, {2, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        delivered.clear();
+        const int before = queue.RendersRun();
+        SGate gate;
+        std::vector<quint64> ids;
+        quint64 first = 0;
+        {
+            CGateScope hook(gate);
+            first = Submit(Value(0), 0, 1);
+            gate.WaitEntered();
+            for (size_t i = 0; i < c.keys.size(); ++i)
+                ids.push_back(Submit(Value(static_cast<int>(i) + 1), static_cast<int>(i), c.keys[i]));
+            EXPECT_EQ(queue.Pending(), 1 + static_cast<int>(c.delivered.size()));
+            gate.Release();
+            Settle();
+        }
+        EXPECT_EQ(queue.Pending(), 0);
+        EXPECT_EQ(queue.RendersRun() - before, 1 + static_cast<int>(c.delivered.size()));
+        ASSERT_EQ(delivered.size(), 1 + c.delivered.size());
+        EXPECT_EQ(delivered[0].id, first);
+        for (size_t i = 0; i < c.delivered.size(); ++i)
+        {
+            const int request = c.delivered[i];
+            EXPECT_EQ(delivered[i + 1].id, ids[request]) << i;
+            EXPECT_EQ(delivered[i + 1].tag, request);
+            EXPECT_TRUE(SameSamples(delivered[i + 1].result.samples, Direct(Value(request + 1), source))) << i;
+        }
+    }
+
+    // A cancel drops the waiting requests of every key.
+    delivered.clear();
+    SGate gate;
+    {
+        CGateScope hook(gate);
+        Submit(Value(0), 0, 1);
+        gate.WaitEntered();
+        for (quint64 key : {2, 3, 4})
+            Submit(Value(1), 0, key);
+        queue.Cancel();
+        Settle();
+    }
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(queue.Pending(), 0);
 }
 
 TEST_F(RenderQueue, CancelStopsTheRenderAndDropsTheWaitingOneButNotTheNext)

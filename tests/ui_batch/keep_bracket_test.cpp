@@ -59,6 +59,7 @@ protected:
         ASSERT_NE(tile, nullptr);
         tile->m_pPostProcessing->m_bFullRunPending = true;
         Main()->updatePostProcessing(tile->m_pPostProcessing, tile);
+        Main()->Document()->FinishRenders();
         ASSERT_FALSE(Main()->IsHDRStage());
         ASSERT_EQ(Main()->Document()->CurrentPostProcessing(), tile->m_pPostProcessing);
     }
@@ -162,6 +163,7 @@ TEST_F(BatchKeepsBracket, ARunBesideAnOpenBracketKeepsItsMergeSettingsAndItsResu
     EXPECT_EQ(dock->m_pOperatorListWidget->currentRow(), method);
     EXPECT_TRUE(DocumentSettings()->Merge() == merge);
     // What is shown and saved is the document's result, not the batch's last one of the same size.
+    Main()->Document()->FinishRenders();
     QSize after;
     EXPECT_TRUE(Result(&after) == before);
     EXPECT_EQ(after, size);

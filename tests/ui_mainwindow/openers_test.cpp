@@ -413,6 +413,8 @@ TEST_F(BracketOpeners, AppliedOptionsMergeAgainThenRefreshTheirStage)
             w->editExposureLatitude();
         ASSERT_EQ(w->IsHDRStage(), !c.bPostStage);
         CToolWindowOpeners::SetModalRunner([&](QDialog*) { w->m_pOptionsWindow->m_bApplied = c.bApplied; });
+        // The stage's renders and their change notices are done before the count starts.
+        w->Document()->FinishRenders();
         QCoreApplication::processEvents();
         // Merges mark the document changed; so do the preview's own change notices.
         const auto merged = [this] { return w->Document()->ChangeCount() - w->m_pImagePreview->m_iChangeNotifications; };
@@ -422,6 +424,8 @@ TEST_F(BracketOpeners, AppliedOptionsMergeAgainThenRefreshTheirStage)
         w->m_listHookCalls.clear();
 
         w->ToolWindows().Properties();
+        // The gallery's picture renders on the document's queue; its change notice follows it.
+        w->Document()->FinishRenders();
         QCoreApplication::processEvents();
         const bool postRefresh = c.bApplied && c.bPostStage;
         // In the post-processing stage the gallery then applies its chosen preset to the main view: a

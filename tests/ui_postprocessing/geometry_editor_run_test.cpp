@@ -132,6 +132,7 @@ TEST_F(GeometryEditorRun, ARegionDraggedOnTheCanvasMovesTheOperatorsRegionAndThe
     ASSERT_GE(index, 0);
     MakeToneMappingStack(dock, index);
     w->updatePostProcessing(&m_stack, nullptr);
+    w->Document()->FinishRenders();
     ASSERT_EQ(w->Document()->CurrentPostProcessing(), &m_stack);
     ASSERT_EQ(dock->m_pChosenFilterListWidget->count(), 1);
     ASSERT_EQ(dock->m_pChosenFilterListWidget->currentRow(), 0);

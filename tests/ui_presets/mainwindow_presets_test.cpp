@@ -94,6 +94,9 @@ TEST_F(PresetsInMainWindow, ANewProjectWhileTheVariantsBrowserIsOpenClosesItAndA
     // Without the add-on's catalogue few factory presets are valid: two user copies join them.
     dock->copyPresetClicked(first, QStringLiteral("Kopie A"));
     dock->copyPresetClicked(first, QStringLiteral("Kopie B"));
+    // The copies' renders run on the document's queue; the new tiles are shown once events ran.
+    w->Document()->FinishRenders();
+    QApplication::processEvents();
     dock->LabelClicked(first);
     dock->StopAllPreviews();
     QVector<HDRPresetGroupBox*> shown;

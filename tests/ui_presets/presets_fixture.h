@@ -87,7 +87,14 @@ public slots:
     void updatePostProcessing(CPostProcessing*, HDRPresetGroupBox* tile, bool preview)
     {
         m_renders.append({tile, preview ? 1 : 2});
-        if (preview && tile && m_bDrawPictures)
+        if (preview && tile)
+            DrawPreview(tile);
+    }
+
+public:
+    void DrawPreview(HDRPresetGroupBox* tile)
+    {
+        if (m_bDrawPictures)
             tile->UpdatePostProcessingInternal();
     }
 };
@@ -167,6 +174,9 @@ protected:
     {
         m_dock = new HDRPresetsDockWidget(QStringLiteral("Voreinstellungen"), m_host.get(), Qt::WindowFlags());
         m_dock->setDocument(&m_document);
+        // The schedule's pictures as the window's presenter shows them, drawn here at once.
+        QObject::connect(m_dock, &HDRPresetsDockWidget::previewRequested, m_host.get(),
+                         [this](HDRPresetGroupBox* tile) { m_host->DrawPreview(tile); });
         m_host->addDockWidget(Qt::LeftDockWidgetArea, m_dock);
         return m_dock;
     }

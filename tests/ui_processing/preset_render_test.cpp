@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "services/CDialogAnswerer.h"
@@ -17,6 +21,7 @@
 #include "docks/HDRHistogramDockWidget.h"
 #include "kit/_QLabel.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
+#include "docks/exposure/HDRExposureLabel.h"
 #include "docks/presets/HDRPresetGroupBox.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
 #include "presets_support.h"
@@ -25,6 +30,97 @@
 
 namespace
 {
+// Holds the first kernel call of a render (on the render queue's worker) until that render is
+// cancelled, so that requests are made while it is known to run.
+struct SHeldRender
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool armed = true;
+    bool entered = false;
+    bool cancelled = false;
+};
+
+SHeldRender* g_held = nullptr;
+
+bool HoldUntilCancelled(const SPostProcessingCall&)
+{
+    SHeldRender* held = g_held;
+    std::unique_lock<std::mutex> lock(held->mutex);
+    if (!held->armed)
+        return true;
+    held->armed = false;
+    held->entered = true;
+    held->changed.notify_all();
+    // Polled: the cancel is a flag another thread sets, no event this could wait on.
+    while (MP_UI_GetIsCalculatingCancelRequest() == 0)
+        held->changed.wait_for(lock, std::chrono::milliseconds(1));
+    held->cancelled = true;
+    return true;
+}
+
+class CHoldFirstRender
+{
+public:
+    CHoldFirstRender()
+    {
+        g_held = &m_held;
+        SetPostProcessingKernelHook(HoldUntilCancelled);
+    }
+    ~CHoldFirstRender()
+    {
+        SetPostProcessingKernelHook(nullptr);
+        g_held = nullptr;
+    }
+    void WaitEntered()
+    {
+        std::unique_lock<std::mutex> lock(m_held.mutex);
+        m_held.changed.wait(lock, [this] { return m_held.entered; });
+    }
+    bool Cancelled()
+    {
+        std::lock_guard<std::mutex> guard(m_held.mutex);
+        return m_held.cancelled;
+    }
+
+private:
+    SHeldRender m_held;
+};
+
+// An effect whose value shows in every pixel (a re-exposure from the value to the middle), so that
+// two presets' pictures differ.
+void AddExposure(CPostProcessing* pp, float amount)
+{
+    SOperator op;
+    op.sKernel = QStringLiteral("MP_calcPixelReExposePicture");
+    op.bActive = true;
+    for (float value : {amount, 0.5f})
+    {
+        SParameter p;
+        p.pfValues[0] = value;
+        op.vParameters.append(p);
+    }
+    pp->m_vOperators.append(op);
+}
+
+bool SameSamples(const SharedSamples& a, const SharedSamples& b)
+{
+    return a && b && a->Size() == b->Size() && a->SampleCount() == b->SampleCount() &&
+           std::memcmp(a->Data(), b->Data(), a->SampleCount() * sizeof(unsigned short)) == 0;
+}
+
+// A tile's picture as the gallery shows it, rendered directly over the preview image.
+QImage DirectTilePicture(CDocument* document, HDRPresetGroupBox* tile)
+{
+    CDocument::SRender job;
+    job.eTarget = CDocument::ETarget::Tile;
+    job.targetSize = tile->m_pLabel->size();
+    job.bFromPreview = true;
+    const CPostProcessingRender::SResult direct = document->RenderNow(*tile->m_pPostProcessing, job);
+    EXPECT_TRUE(direct.bOk);
+    return QPixmap::fromImage(direct.image).toImage();
+}
+
 class PresetRender : public LoadedWindow
 {
 protected:
@@ -58,6 +154,9 @@ protected:
         WriteTestPreset(file, QStringLiteral("Render"), QStringLiteral("natural"));
         for (int i = 0; i < 2; ++i)
             m_tiles.push_back(w->m_pPresetsDockWidget->CreateHDRPresetGroupBox(file));
+        // The gallery's own run is over before a test renders: its timer asks for nothing more.
+        w->m_pPresetsDockWidget->StopAllPreviews();
+        w->Document()->FinishRenders();
     }
     HDRPresetGroupBox* Tile(int i) const { return m_tiles[i]; }
     CPostProcessing* Preset(int i) const { return m_tiles[i]->m_pPostProcessing; }
@@ -86,6 +185,7 @@ TEST_F(PresetRender, ChoosingTheAppliedTileAgainRendersOnlyWithoutRealTimeMode)
         const qint64 pictures = Picture(tile);
         int draws = preview->m_iSetPixmapCalls;
         w->updatePostProcessing(pp, tile);
+        w->Document()->FinishRenders();
         EXPECT_EQ(w->Document()->CurrentPostProcessing(), pp) << c.realTime;
         EXPECT_TRUE(tile->m_bCalculated);
         EXPECT_FALSE(Tile(c.realTime ? 1 : 0)->m_bCalculated) << "only the applied tile is marked";
@@ -104,6 +204,7 @@ TEST_F(PresetRender, ChoosingTheAppliedTileAgainRendersOnlyWithoutRealTimeMode)
 
         draws = preview->m_iSetPixmapCalls;
         w->updatePostProcessing(pp, tile);
+        w->Document()->FinishRenders();
         EXPECT_EQ(preview->m_iSetPixmapCalls, draws + c.mainImages) << c.realTime;
         EXPECT_EQ(Picture(tile) != first, c.tilePictures == 1);
         EXPECT_EQ(w->Document()->CurrentPostProcessing(), pp);
@@ -114,17 +215,20 @@ TEST_F(PresetRender, PreviewRenderDrawsTheTileOnlyAndAFailedBufferKeepsThePictur
 {
     Enter();
     w->updatePostProcessing(Preset(0), Tile(0));
+    w->Document()->FinishRenders();
     const QImage shown = preview->m_Pixmap.toImage();
     const int draws = preview->m_iSetPixmapCalls;
 
     const qint64 pictures = Picture(Tile(1));
     w->updatePostProcessing(Preset(1), Tile(1), true);
+    w->Document()->FinishRenders();
     EXPECT_NE(Picture(Tile(1)), pictures);
     EXPECT_FALSE(Tile(1)->m_LabelPixmap.isNull());
     EXPECT_EQ(w->Document()->CurrentPostProcessing(), Preset(0));
     EXPECT_EQ(preview->m_iSetPixmapCalls, draws);
 
-    // No memory for the full-size buffer: the render is abandoned after the critical box.
+    // No memory for the full-size buffer: the render is abandoned after the critical box (the render's
+    // worker queues it to the GUI thread) and the former preset stays applied.
     COptions::getInstance()->m_bPreviewMode = false;
     QStringList boxes;
     CDialogAnswerer::SetBoxAnswerer(
@@ -135,7 +239,9 @@ TEST_F(PresetRender, PreviewRenderDrawsTheTileOnlyAndAFailedBufferKeepsThePictur
         });
     SetPostProcessingAllocator([](size_t) -> void* { return nullptr; });
     w->updatePostProcessing(Preset(1), Tile(1), false);
+    w->Document()->FinishRenders();
     SetPostProcessingAllocator(nullptr);
+    QCoreApplication::processEvents();
     CDialogAnswerer::SetBoxAnswerer(nullptr);
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Kritischer Fehler")});
     EXPECT_EQ(w->Document()->CurrentPostProcessing(), Preset(0));
@@ -148,8 +254,10 @@ TEST_F(PresetRender, PreviewModeToggleRendersTheAppliedPresetAtTheNewSize)
 {
     Enter(true);
     w->updatePostProcessing(Preset(0), Tile(0));
+    w->Document()->FinishRenders();
     const int zooms = preview->m_iZoomCalls;
     w->previewModeToggled(false);
+    w->Document()->FinishRenders();
     const CExposureSeries* s = w->Document()->Series();
     ASSERT_TRUE(w->Document()->ResultSamples());
     EXPECT_EQ(w->Document()->ResultSamples()->Size(), QSize(int(s->m_uiWidth), int(s->m_uiHeight)));
@@ -167,6 +275,7 @@ TEST_F(PresetRender, DockEditRendersInRealTimeModeElseAsksForARefresh)
     Enter();
     const int painterRenders = w->m_pGeometryPainter->m_pGeometryLabel->m_iRenders;
     w->updatePostProcessing(Preset(0), Tile(0));
+    w->Document()->FinishRenders();
     w->m_pPresetsDockWidget->resetLabelHighlights();
     Tile(0)->SetLabelHighlight(true);
     CPostProcessing* p = Preset(0);
@@ -257,6 +366,99 @@ TEST_F(PresetRender, HistogramGoesToTheDockOrThePreview)
     EXPECT_FALSE(preview->GetIsHistogram());
 }
 
+// A preset chosen while the former choice still renders: the former's picture is dropped and the one
+// shown is the chosen preset's, bit for bit what a direct render of it gives.
+TEST_F(PresetRender, PresetChosenWhileAnotherRendersShowsTheChosenOne)
+{
+    Enter();
+    AddExposure(Preset(0), 0.2f);
+    AddExposure(Preset(1), 0.9f);
+    const int draws = preview->m_iSetPixmapCalls;
+    {
+        CHoldFirstRender hold;
+        w->updatePostProcessing(Preset(0), Tile(0));
+        hold.WaitEntered();
+        w->updatePostProcessing(Preset(1), Tile(1));
+        EXPECT_EQ(w->Document()->CurrentPostProcessing(), Preset(1)) << "applied while it renders";
+        w->Document()->FinishRenders();
+        EXPECT_TRUE(hold.Cancelled());
+    }
+    EXPECT_EQ(preview->m_iSetPixmapCalls, draws + 1) << "the dropped render shows nothing";
+    EXPECT_EQ(w->Document()->CurrentPostProcessing(), Preset(1));
+    EXPECT_TRUE(Tile(1)->m_bCalculated);
+    EXPECT_FALSE(Tile(0)->m_bCalculated);
+    const QImage shown = preview->m_Pixmap.toImage();
+    const SharedSamples kept = w->Document()->ResultSamples();
+
+    const CPostProcessingRender::SResult direct = w->Document()->RenderNow(*Preset(1), CDocument::SRender());
+    ASSERT_TRUE(direct.bOk);
+    EXPECT_EQ(shown, QPixmap::fromImage(direct.image).toImage());
+    EXPECT_TRUE(SameSamples(kept, direct.samples));
+    const CPostProcessingRender::SResult former = w->Document()->RenderNow(*Preset(0), CDocument::SRender());
+    EXPECT_NE(shown, QPixmap::fromImage(former.image).toImage()) << "the presets' pictures differ";
+}
+
+// The gallery's run through the window: every tile ends with its own preset's picture, bit for bit
+// what a direct render of the preset over the preview image gives.
+TEST_F(PresetRender, GalleryRunRendersEveryTile)
+{
+    Enter();
+    AddExposure(Preset(0), 0.2f);
+    AddExposure(Preset(1), 0.9f);
+    HDRPresetsDockWidget* gallery = w->m_pPresetsDockWidget;
+    ASSERT_TRUE(gallery->isVisible());
+    ASSERT_GE(gallery->m_vPresetGroupBoxes.size(), 3);
+    gallery->ClearAllPreviews();
+    gallery->CreateAllPreviews(true);
+    // The timer's ticks by hand, each once the tiles asked before are done.
+    for (int tick = 0; tick < 100 && gallery->PreviewsPending(); ++tick)
+    {
+        w->Document()->FinishRenders();
+        ASSERT_TRUE(QMetaObject::invokeMethod(gallery, "createOnePreview", Qt::DirectConnection));
+    }
+    ASSERT_FALSE(gallery->PreviewsPending());
+    w->Document()->FinishRenders();
+    gallery->StopAllPreviews();
+    for (int i = 0; i < gallery->m_vPresetGroupBoxes.size(); ++i)
+    {
+        HDRPresetGroupBox* tile = gallery->m_vPresetGroupBoxes[i];
+        ASSERT_FALSE(tile->m_LabelPixmap.isNull()) << i;
+        EXPECT_EQ(tile->m_LabelPixmap.toImage(), DirectTilePicture(w->Document(), tile)) << i;
+    }
+    EXPECT_NE(Tile(0)->m_LabelPixmap.toImage(), Tile(1)->m_LabelPixmap.toImage());
+}
+
+// The series goes while the gallery's pictures wait in the queue and one renders: none of them, nor
+// a main picture, is shown afterwards.
+TEST_F(PresetRender, SeriesReleasedWhileGalleryRendersAreQueuedShowsNone)
+{
+    Enter();
+    AddExposure(Preset(0), 0.2f);
+    AddExposure(Preset(1), 0.9f);
+    HDRPresetsDockWidget* gallery = w->m_pPresetsDockWidget;
+    w->updatePostProcessing(Preset(0), Tile(0));
+    gallery->StopAllPreviews();
+    w->Document()->FinishRenders();
+    gallery->ClearAllPreviews();
+    const int draws = preview->m_iSetPixmapCalls;
+    {
+        CHoldFirstRender hold;
+        // Every picture asked at once, the applied tile's first: it renders, the others wait.
+        Preset(0)->m_bFullRunPending = true;
+        gallery->CreateAllPreviews(false);
+        hold.WaitEntered();
+        EXPECT_GE(w->Document()->TileRendersPending(), 3);
+        w->Document()->ReleaseSeries();
+        EXPECT_TRUE(hold.Cancelled());
+        EXPECT_EQ(w->Document()->TileRendersPending(), 0);
+        w->Document()->FinishRenders();
+        QCoreApplication::processEvents();
+    }
+    for (int i = 0; i < gallery->m_vPresetGroupBoxes.size(); ++i)
+        EXPECT_TRUE(gallery->m_vPresetGroupBoxes[i]->m_LabelPixmap.isNull()) << i;
+    EXPECT_EQ(preview->m_iSetPixmapCalls, draws);
+}
+
 TEST_F(PresetRender, ShowDelaysOnASmallImage)
 {
     Load({"DSC_0092", "DSC_0100"});
@@ -306,6 +508,7 @@ TEST_F(PresetRender, ReRenderThroughTheRenderPathShowsTheSamePicture)
     pp->m_vOperators.append(op);
     w->updatePostProcessing(pp, Tile(0));
     ASSERT_EQ(w->Document()->CurrentPostProcessing(), pp);
+    w->Document()->FinishRenders();
     QCoreApplication::processEvents();
     const QImage before = preview->grab().toImage();
     const QImage shown = preview->m_Pixmap.toImage();

@@ -425,6 +425,9 @@ TEST_F(Processing, PostProcessingActionAndMergeDockButtonEnterTheStage)
     QCoreApplication::processEvents();
     ASSERT_TRUE(button->isVisible());
     QTest::mouseClick(button, Qt::LeftButton);
+    // The selection's picture renders on the document's queue; its change notice follows it.
+    w->Document()->FinishRenders();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(w->m_listHookCalls.contains(QStringLiteral("postProcessingClicked")));
     EXPECT_EQ(Merges(), merges + 1);
     EXPECT_FALSE(w->IsHDRStage());

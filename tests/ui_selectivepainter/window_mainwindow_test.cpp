@@ -59,6 +59,7 @@ protected:
         w->loadExposureLatitude(TestSupport::SmallSampleBracket(), true);
         ASSERT_NE(w->Document()->Series(), nullptr);
         w->postProcessing();
+        w->Document()->FinishRenders();
         int pw = 0, ph = 0;
         ASSERT_NE(w->GetActualPPBuffer(&pw, &ph), nullptr);
         m_Result = QSize(pw, ph);

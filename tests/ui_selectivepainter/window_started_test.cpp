@@ -55,6 +55,7 @@ TEST_F(SePaStarted, TheStartedEditorOpensThePainterOverTheProjectsMasks)
     w->loadExposureLatitude(TestSupport::SmallSampleBracket(), true);
     ASSERT_NE(w->Document()->Series(), nullptr);
     w->postProcessing();
+    w->Document()->FinishRenders();
     int pw = 0, ph = 0;
     ASSERT_NE(w->GetActualPPBuffer(&pw, &ph), nullptr);
 

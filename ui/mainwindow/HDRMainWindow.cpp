@@ -10,6 +10,7 @@
 #include "services/CDialogAnswerer.h"
 #include "mainwindow/CAddOnManager.h"
 #include "mainwindow/CEditorHostServices.h"
+#include "mainwindow/CRenderPresenter.h"
 #include "mainwindow/HDRFamilyLink.h"
 #include "mainwindow/HDRWindowLayout.h"
 #include "mainwindow/HDRWindowState.h"
@@ -150,6 +151,7 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     m_pSendTo = new CSendToCommands(m_pDocument, this, this);
     connect(m_pSendTo, &CSendToCommands::quitRequested, this, &HDRMainWindow::exit);
     m_pGeometryCommands = new CSeriesGeometryCommands(m_pDocument, this, this);
+    m_pRenderPresenter = new CRenderPresenter(m_pDocument, this);
     m_pCropCommands = new CSeriesCropCommands(m_pDocument, this, this);
     m_pToolWindows = new CToolWindowOpeners(*this, this);
     m_pWindowState = new HDRWindowState(this);
@@ -479,6 +481,11 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
                                    m_pSelectivePainter,
                                    {m_pCropWindow, m_pCropWindowES}});
     m_pCropCommands->SetParts({m_pCropWindowES, this, m_pImagePreview, m_pSelectivePainter});
+    m_pRenderPresenter->SetParts({m_pPresetsDockWidget, m_pPostProcessingDockWidget, m_pImagePreview,
+                                  m_pHistogramDock, m_pGeometryPainter, [this] { UpdateCompareWindow(); }});
+    if (m_pPresetsDockWidget)
+        connect(m_pPresetsDockWidget, &HDRPresetsDockWidget::previewRequested, m_pRenderPresenter,
+                &CRenderPresenter::RenderGalleryTile);
     m_pResultSaving->SetParts({this, m_pImagePreview, m_pGeometryCommands});
     m_pResultSaving->SetFilters({m_sOpenFileFilter, m_s32BitFileFilter, m_sPostProcessingFileFilter});
     m_pSendTo->SetParts({this, m_pResultSaving, m_pOptionsWindow});
@@ -731,7 +738,6 @@ void HDRMainWindow::ConnectDocument()
                                true);
             });
     connect(m_pDocument, &CDocument::undoLevelChanged, this, [this](int level) { ShowUndoLevel(level); });
-    ConnectRenders();
 }
 
 int HDRMainWindow::SaveMode() const

@@ -45,6 +45,7 @@ class CEditorHostServices;
 class CExposure;
 class CExposureSeries;
 class CPostProcessing;
+class CRenderPresenter;
 class CResultSaveCommands;
 class CSendToCommands;
 class CSeriesCropCommands;
@@ -630,8 +631,6 @@ private:
     void ShowExposureCommandResult(int result, bool showSelected);
     // The document's signals: a change, a rendered main picture with its histograms, the undo level.
     void ConnectDocument();
-    // The queued renders' results to the tiles and the main picture's follow-up.
-    void ConnectRenders();
     // The undo level on "Undopunkt holen": enabled with a point, its icon telling how many there are.
     void ShowUndoLevel(int level);
     void CountUsage(const char* name, int value = 1);
@@ -641,30 +640,6 @@ private:
     void RememberDialogFolder(int optionsIndex, const QString& chosenFile);
     int RawDevelopmentImageType() const;
     static bool RemoveFile(const QString& path);
-    // The histogram dock's picture label size; 0 x 0 without the dock.
-    void HistogramLabelSize(int* width, int* height) const;
-    // Renders the preset into the tile's picture at once (the gallery's small pictures); false without
-    // a tile or when the buffer could not be made.
-    bool RenderTilePicture(CPostProcessing* pp, HDRPresetGroupBox* tile, bool fromPreview);
-    // Queues the render of the tile's picture; it is set when the result arrives.
-    void SubmitTilePicture(CPostProcessing* pp, HDRPresetGroupBox* tile);
-    // Renders the preset over the series' result into the central preview and the histograms (through
-    // the document's signals) at once; false (the picture kept) when the result buffer could not be made.
-    bool RenderMainPicture(CPostProcessing* pp, bool preview, bool fromPreview = false);
-    // The same queued (an edit of the stack on screen); false when there is nothing to render. What
-    // reads the result follows when it arrives.
-    bool SubmitMainPicture(CPostProcessing* pp, bool preview, bool fromPreview);
-    struct SMainRender
-    {
-        CPostProcessing* pp = nullptr;
-        bool bPreview = false;
-    };
-    void MainPictureArrived(quint64 id, bool ok);
-    void TilePictureArrived(quint64 id, const QImage& image, bool ok);
-    QHash<quint64, SMainRender> m_PendingMainRenders;
-    QHash<quint64, QPointer<HDRPresetGroupBox>> m_PendingTileRenders;
-    // The histogram dock's curve switches (luminance, red, green, blue, cumulative).
-    void HistogramFlags(bool (&flags)[5]) const;
     // The large histogram into the dock (or the preview), the small one onto the toolbar button.
     void ShowHistograms(const QPixmap& large, const QPixmap& small, bool toDock);
     void createActions();
@@ -699,5 +674,6 @@ private:
     CSeriesGeometryCommands* m_pGeometryCommands = nullptr;
     CSeriesCropCommands* m_pCropCommands = nullptr;
     CToolWindowOpeners* m_pToolWindows = nullptr;
+    CRenderPresenter* m_pRenderPresenter = nullptr;
     mutable QMutex m_hostValuesMutex;
 };

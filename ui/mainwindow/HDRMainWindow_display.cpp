@@ -2,6 +2,7 @@
 // result buffers every consumer reads.
 #include "mainwindow/HDRMainWindow.h"
 #include "document/CDocument.h"
+#include "mainwindow/CRenderPresenter.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QIcon>
@@ -64,8 +65,8 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool u
                 action->setEnabled(false);
         return;
     }
-    int hw = 0, hh = 0;
-    HistogramLabelSize(&hw, &hh);
+    const int hw = m_pRenderPresenter->HistogramLabelSize().width();
+    const int hh = m_pRenderPresenter->HistogramLabelSize().height();
     if (showSelected && m_pSelectedExposure && Series()->Exists(m_pSelectedExposure))
     {
         if (redraw && m_pImagePreview)
@@ -106,9 +107,8 @@ void HDRMainWindow::showResultImage()
     {
         if (m_pImagePreview)
             m_pImagePreview->SetPixmap(QPixmap::fromImage(Series()->CreatePixmap(-1, -1)));
-        int hw = 0, hh = 0;
-        HistogramLabelSize(&hw, &hh);
-        updateHistogramDisplay(Series(), false, hw, hh, true);
+        const QSize label = m_pRenderPresenter->HistogramLabelSize();
+        updateHistogramDisplay(Series(), false, label.width(), label.height(), true);
         if (m_pExifDock && Series()->m_pMaster)
             m_pExifDock->UpdateExif(Series()->m_pMaster);
     }
@@ -146,9 +146,8 @@ void HDRMainWindow::displayExposure(CExposure* e, bool colour)
             if (m_pImagePreview)
                 m_pImagePreview->SetPixmap(QPixmap::fromImage(colour ? e->CreatePixmap(-1, -1)
                                                                      : e->CreatePixmapFromWeightmap(-1, -1)));
-            int hw = 0, hh = 0;
-            HistogramLabelSize(&hw, &hh);
-            updateHistogramDisplay(e, false, hw, hh, true);
+            const QSize label = m_pRenderPresenter->HistogramLabelSize();
+            updateHistogramDisplay(e, false, label.width(), label.height(), true);
             m_pSelectedExposure = e;
             m_bShowExposureColour = colour;
             if (m_pExifDock)
@@ -340,17 +339,6 @@ QPixmap HDRMainWindow::GetSourceImage() const
 
 // --- Histograms ------------------------------------------------------------------------------------
 
-void HDRMainWindow::HistogramFlags(bool (&flags)[5]) const
-{
-    const bool defaults[5] = {true, true, true, true, false};
-    const HDRHistogramDockWidget* d = m_pHistogramDock;
-    const QCheckBox* boxes[5] = {d ? d->m_pLuminanceCheckBox : nullptr, d ? d->m_pRedCheckBox : nullptr,
-                                 d ? d->m_pGreenCheckBox : nullptr, d ? d->m_pBlueCheckBox : nullptr,
-                                 d ? d->m_pCumulativeCheckBox : nullptr};
-    for (int i = 0; i < 5; ++i)
-        flags[i] = boxes[i] ? boxes[i]->isChecked() : defaults[i];
-}
-
 void HDRMainWindow::ShowHistograms(const QPixmap& large, const QPixmap& small, bool toDock)
 {
     if (toDock)
@@ -368,7 +356,7 @@ void HDRMainWindow::updateHistogramDisplay(IExposure* image, bool postProcessed,
                                            bool toDock)
 {
     bool flags[5];
-    HistogramFlags(flags);
+    m_pRenderPresenter->HistogramFlags(flags);
     QImage large, small;
     if (image)
     {
@@ -384,13 +372,6 @@ void HDRMainWindow::updateHistogramDisplay(IExposure* image, bool postProcessed,
                                                  flags[4]);
     }
     ShowHistograms(QPixmap::fromImage(large), QPixmap::fromImage(small), toDock);
-}
-
-void HDRMainWindow::HistogramLabelSize(int* width, int* height) const
-{
-    const QSize size = m_pHistogramDock ? m_pHistogramDock->m_pPictureLabel->size() : QSize();
-    *width = size.width();
-    *height = size.height();
 }
 
 void HDRMainWindow::showHistogram()
@@ -420,8 +401,8 @@ void HDRMainWindow::updateHistogram()
 {
     if (Series())
     {
-        int w = 0, h = 0;
-        HistogramLabelSize(&w, &h);
+        const int w = m_pRenderPresenter->HistogramLabelSize().width();
+        const int h = m_pRenderPresenter->HistogramLabelSize().height();
         if (IsHDRStage())
             updateHistogramDisplay(m_pSelectedExposure ? static_cast<IExposure*>(m_pSelectedExposure)
                                                        : Series(),

@@ -1,5 +1,5 @@
 // The main window's processing control: creating the series, the two working stages, re-merging when
-// a merge input changes, and rendering a preset through the one render path.
+// a merge input changes, and handing the renders of a preset to the render presenter.
 #include "mainwindow/HDRMainWindow.h"
 
 #include <QAction>
@@ -20,6 +20,7 @@
 #include "host/COptions.h"
 #include "postprocessing/CPostProcessing.h"
 #include "document/CDocument.h"
+#include "mainwindow/CRenderPresenter.h"
 #include "postprocessing/CPostProcessingRender.h"
 #include "docks/exposure/HDRExposureDockWidget.h"
 #include "kit/HDRDockWidget.h"
@@ -296,17 +297,13 @@ void HDRMainWindow::previewModeToggled(bool enabled)
     {
         // The buffers the queued renders read are merged again.
         m_pDocument->StopRenders();
-        HDRProgressThread progress(p ? 2 : 1, m_pDocument->ProgressDelay());
+        HDRProgressThread progress(1, m_pDocument->ProgressDelay());
         Series()->HasStateChanged(true);
         Series()->HDR(false, true);
-        if (p)
-        {
-            HDRProgressThread::OpenCategory(5, false);
-            // A failed buffer keeps the picture on screen: the run is abandoned.
-            RenderMainPicture(current, false);
-            UpdateCompareWindow();
-        }
     }
+    // The picture of the new buffer renders on the queue; the compare view follows when it arrives.
+    if (p)
+        m_pRenderPresenter->RenderMainPicture(current);
     if (!p)
         updateExposureDisplay(true, true, true);
     if (m_pImagePreview)
@@ -362,165 +359,20 @@ void HDRMainWindow::refreshClicked()
 
 // --- Rendering a preset ----------------------------------------------------------------------------
 //
-// An edit of the stack on screen (a slider of the post-processing dock) renders the main picture and
-// the selected tile on the document's queues, off the GUI thread: it asks and returns, and what
-// follows a render happens when its result arrives (MainPictureArrived, TilePictureArrived). A preset
-// chosen, the gallery's small pictures and a buffer mode switch render at once.
+// The renders and what follows them are the render presenter's (off the GUI thread); the window keeps
+// the slots the docks call and the dock updates around them.
 
 void HDRMainWindow::updatePostProcessing(CPostProcessing* pp, HDRPresetGroupBox* tile)
 {
     if (!Series())
         return;
     updateDockWidgets(eDockPresets);
-    if (m_pImagePreview)
-        m_pImagePreview->SetRefreshButtonEnabled(false);
-    if (!pp)
-        return;
-    HDRProgressThread progress(1, m_pDocument->ProgressDelay());
-    HDRProgressThread::OpenCategory(5, false);
-    if (!RealTimeMode())
-        pp->m_bFullRunPending = true;
-    updatePostProcessing(pp, tile, false);
-}
-
-bool HDRMainWindow::RenderTilePicture(CPostProcessing* pp, HDRPresetGroupBox* tile, bool fromPreview)
-{
-    if (!tile)
-        return false;
-    CDocument::SRender job;
-    job.eTarget = CDocument::ETarget::Tile;
-    job.targetSize = tile->m_pLabel->size();
-    job.bFromPreview = fromPreview;
-    const CPostProcessingRender::SResult result = m_pDocument->RenderNow(*pp, job);
-    if (!result.bOk)
-        return false;
-    tile->SetLabelPixmap(QPixmap::fromImage(result.image));
-    return true;
-}
-
-void HDRMainWindow::SubmitTilePicture(CPostProcessing* pp, HDRPresetGroupBox* tile)
-{
-    if (!tile)
-        return;
-    CDocument::SRender job;
-    job.eTarget = CDocument::ETarget::Tile;
-    job.targetSize = tile->m_pLabel->size();
-    const quint64 id = m_pDocument->SubmitRender(*pp, job);
-    if (id)
-        m_PendingTileRenders.insert(id, tile);
-}
-
-void HDRMainWindow::TilePictureArrived(quint64 id, const QImage& image, bool ok)
-{
-    const QPointer<HDRPresetGroupBox> tile = m_PendingTileRenders.take(id);
-    // Results arrive in the order asked; the ones before this were cancelled.
-    for (auto it = m_PendingTileRenders.begin(); it != m_PendingTileRenders.end();)
-        it = it.key() < id ? m_PendingTileRenders.erase(it) : std::next(it);
-    if (ok && tile)
-        tile->SetLabelPixmap(QPixmap::fromImage(image));
-}
-
-bool HDRMainWindow::RenderMainPicture(CPostProcessing* pp, bool preview, bool fromPreview)
-{
-    // The picture and the histograms reach the preview through the document's signals.
-    int hw = 0, hh = 0;
-    HistogramLabelSize(&hw, &hh);
-    bool flags[5];
-    HistogramFlags(flags);
-    return m_pDocument->RenderNow(*pp, MainJob(hw, hh, flags, preview, fromPreview)).bOk;
-}
-
-bool HDRMainWindow::SubmitMainPicture(CPostProcessing* pp, bool preview, bool fromPreview)
-{
-    // The picture and the histograms reach the preview through the document's signals.
-    int hw = 0, hh = 0;
-    HistogramLabelSize(&hw, &hh);
-    bool flags[5];
-    HistogramFlags(flags);
-    const quint64 id = m_pDocument->SubmitRender(*pp, MainJob(hw, hh, flags, preview, fromPreview));
-    if (!id)
-        return false;
-    // A full-size run takes the stack's changes along (the render works on a copy of the stack).
-    if (!preview)
-        pp->m_bChanged = false;
-    m_PendingMainRenders.insert(id, SMainRender{pp, preview});
-    return true;
-}
-
-void HDRMainWindow::MainPictureArrived(quint64 id, bool ok)
-{
-    const SMainRender after = m_PendingMainRenders.take(id);
-    for (auto it = m_PendingMainRenders.begin(); it != m_PendingMainRenders.end();)
-        it = it.key() < id ? m_PendingMainRenders.erase(it) : std::next(it);
-    // A failed buffer keeps the picture on screen; the changes of the stack on screen are still to
-    // render (a stack no longer on screen is not touched).
-    if (!ok)
-    {
-        if (!after.bPreview && after.pp && after.pp == m_pDocument->CurrentPostProcessing())
-            after.pp->m_bChanged = true;
-        return;
-    }
-    UpdateCompareWindow();
-    if (m_pPostProcessingDockWidget)
-        m_pPostProcessingDockWidget->UpdateRadarLabel(-1.0f, -1.0f);
-    if (!after.bPreview && m_pImagePreview && m_pImagePreview->GetIsHistogram())
-    {
-        const SharedSamples samples = m_pDocument->ResultSamples();
-        m_pImagePreview->SetPixmap(QPixmap::fromImage(samples ? CPostProcessing::CreatePixmap(*samples, true) : QImage()));
-    }
-    if (m_pGeometryPainter && m_pGeometryPainter->isVisible())
-        m_pGeometryPainter->Refresh();
-}
-
-void HDRMainWindow::ConnectRenders()
-{
-    connect(m_pDocument, &CDocument::renderFinished, this,
-            [this](quint64 id, CDocument::ETarget target, const CPostProcessingRender::SResult& result)
-            {
-                if (target == CDocument::ETarget::Tile)
-                    TilePictureArrived(id, result.image, result.bOk);
-                else
-                    MainPictureArrived(id, result.bOk);
-            });
+    m_pRenderPresenter->ChoosePreset(pp, tile);
 }
 
 void HDRMainWindow::updatePostProcessing(CPostProcessing* pp, HDRPresetGroupBox* tile, bool preview)
 {
-    if (!pp || !m_pDocument->HasExposures())
-        return;
-    QSize size;
-    const CExposureSeries* series = Series();
-    if (preview ? !series->m_pusPreviewBuffer || series->m_uiPreviewWidth == 0 || series->m_uiPreviewHeight == 0
-                : !m_pDocument->SeriesBuffer(&size))
-        return;
-
-    // A preset chosen (or restored) renders at once: what follows reads its result.
-    const bool mainImage = !preview || pp->m_bFullRunPending;
-    if (preview || pp->m_bFullRunPending)
-        RenderTilePicture(pp, tile, preview);
-    if (mainImage)
-    {
-        if (m_pPostProcessingDockWidget)
-            m_pPostProcessingDockWidget->SetCurrentPostProcessing(pp);
-        // A failed buffer keeps the picture on screen: the render is abandoned.
-        if ((pp != m_pDocument->CurrentPostProcessing() || pp->m_bFullRunPending) &&
-            !RenderMainPicture(pp, preview, preview))
-            return;
-        if (m_pPresetsDockWidget)
-            m_pPresetsDockWidget->resetCalculatedStates();
-        if (tile)
-            tile->m_bCalculated = true;
-        m_pDocument->SetCurrentPostProcessing(pp);
-    }
-    UpdateCompareWindow();
-    if (m_pPostProcessingDockWidget)
-        m_pPostProcessingDockWidget->UpdateRadarLabel(-1.0f, -1.0f);
-    if (!preview && m_pImagePreview && m_pImagePreview->GetIsHistogram())
-    {
-        const SharedSamples samples = m_pDocument->ResultSamples();
-        m_pImagePreview->SetPixmap(QPixmap::fromImage(samples ? CPostProcessing::CreatePixmap(*samples, true) : QImage()));
-    }
-    pp->m_bFullRunPending = false;
+    m_pRenderPresenter->ShowPreset(pp, tile, preview);
 }
 
 void HDRMainWindow::updateCurrentPostProcessing()
@@ -529,41 +381,6 @@ void HDRMainWindow::updateCurrentPostProcessing()
     if (!Series())
         return;
     updateDockWidgets(eDockPostProcessing);
-    HDRPresetGroupBox* tile =
-        m_pPresetsDockWidget ? m_pPresetsDockWidget->GetSelectedPresetGroupBox() : nullptr;
-    CPostProcessing* p = m_pDocument->CurrentPostProcessing();
-    auto enableTileButtons = [tile]
-    {
-        tile->m_pReloadButton->setEnabled(true);
-        tile->m_pSaveButton->setEnabled(true);
-    };
-    if (!RealTimeMode())
-    {
-        if (m_pImagePreview)
-            m_pImagePreview->SetRefreshButtonEnabled(true);
-        if (tile && p && !p->m_bSettingsChanged)
-            enableTileButtons();
-        return;
-    }
-    if (!p || !m_pDocument->HasExposures() || !m_pDocument->SeriesBuffer(nullptr))
-        return;
-    if (MP_UI_GetAnimMode() == 0)
-    {
-        if (tile && (p->m_bChanged || p->m_bFullRunPending))
-            SubmitTilePicture(p, tile);
-        if (tile && p->m_bChanged && !p->m_bSettingsChanged)
-            enableTileButtons();
-    }
-    // Queued: the GUI thread goes on with the drag while the picture renders (no progress window);
-    // the displays that read the result follow when it arrives.
-    const bool queued = (p->m_bChanged || p->m_bFullRunPending) && SubmitMainPicture(p, false, false);
-    if (!queued)
-    {
-        UpdateCompareWindow();
-        if (m_pPostProcessingDockWidget)
-            m_pPostProcessingDockWidget->UpdateRadarLabel(-1.0f, -1.0f);
-        if (m_pGeometryPainter && m_pGeometryPainter->isVisible())
-            m_pGeometryPainter->Refresh();
-    }
-    p->m_bSettingsChanged = false;
+    m_pRenderPresenter->RenderEdit(m_pPresetsDockWidget ? m_pPresetsDockWidget->GetSelectedPresetGroupBox()
+                                                        : nullptr);
 }

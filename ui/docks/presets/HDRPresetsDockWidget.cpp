@@ -697,9 +697,9 @@ void HDRPresetsDockWidget::createOnePreview()
 
     if (!isVisible() || !Series())
         return;
-    // Another render holds the engine (a worker's, or one on this thread that lets events through
-    // while it runs): the tile waits for the next tick instead of running inside or beside it.
-    if (MP::EngineLockedHere())
+    // The engine is held (a merge rewriting the buffers the tiles read, a batch render) or the tiles
+    // asked last are still rendering: the tick asks for nothing and the next one carries on.
+    if (MP::EngineLockedHere() || (m_pDocument && m_pDocument->TileRendersPending() > 0))
         return;
     {
         const MP::EngineTryLock free;
@@ -721,8 +721,8 @@ void HDRPresetsDockWidget::createOnePreview()
                 continue;
             if (!anyCategory && tile->m_pPostProcessing->m_sCategory != category)
                 continue;
-            tile->UpdatePostProcessingInternal();
             tile->m_bPreviewCalculated = true;
+            emit previewRequested(tile);
             m_PreviewTimer.start(kPreviewInterval);
             return;
         }

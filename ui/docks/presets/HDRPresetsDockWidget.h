@@ -93,7 +93,9 @@ public:
     void ResetAllPresets();
     void SetDynamicStyleSheets();
 
-    // The preview schedule: the selected tile and the main view at once, the others from the timer.
+    // The preview schedule: the selected tile and the main view at once, the others from the timer
+    // (two a tick, asked through previewRequested; a tick skips while the document's tile renders
+    // are not done, so the gallery never crowds out the tile being edited).
     void CreateAllPreviews(bool bDelayed);
     // CreateAllPreviews(true), of a gallery on screen only when onlyWhenShown.
     void RestartPreviews(bool onlyWhenShown);
@@ -163,6 +165,9 @@ public:
 signals:
     void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox);
     void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox, bool bPreview);
+    // The schedule asks for a tile's picture over the series' preview image; whoever renders it sets
+    // it on the tile when it is done.
+    void previewRequested(HDRPresetGroupBox* pPresetGroupBox);
     void combineClicked();
 
 public slots:

@@ -255,6 +255,8 @@ void HDRPresetsDockWidget::galleryButtonClicked()
         ++k;
         LabelClicked(tile);
         ScrollToActivePreset();
+        // The preset's picture renders on the document's queue: it is saved once it is there.
+        m_pDocument->FinishRenders();
         const QString name = QString::asprintf("%03d_", k) +
                              PresetsGalleryPage::SafeFileName(tile->m_pPostProcessing->GetDisplayNameWithCategory()) +
                              QStringLiteral(".jpg");

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "host/COptions.h"
+#include "document/CDocument.h"
 #include "postprocessing/CPostProcessing.h"
 #include "postprocessing/CPreviewRunProgress.h"
 #include "MP_calc.h"
@@ -104,6 +105,9 @@ void HDRPresetsDockWidget::presetBrowserButtonClicked()
         {
             LabelClicked(tile);
             ScrollToActivePreset();
+            // The variant's picture renders on the document's queue: it is read once it is there.
+            if (m_pDocument)
+                m_pDocument->FinishRenders();
         }
         progress.SetShare(static_cast<float>(k + 1) / static_cast<float>(n));
         progress.UpdateTime();
