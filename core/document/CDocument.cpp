@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <cstring>
 
 #include "exposure/CExposure.h"
 #include "host/COptions.h"
@@ -334,6 +335,8 @@ void CDocument::ShowMainResult(const CPostProcessingRender::SResult& result, boo
     // save, histogram); a preview-buffer render leaves it as it was.
     if (!preview)
         m_pResultSamples = result.samples;
+    // The display's frame takes the shown picture's border colour (written here, on the GUI thread).
+    std::memcpy(IExposure::sm_pbBackgroundColor, result.border, sizeof(result.border));
     emit resultReady(result.image);
     emit histogramsReady(result.histograms);
 }

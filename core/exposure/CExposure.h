@@ -52,6 +52,14 @@ public:
     static QImage CreateHistogram(unsigned short* buffer, unsigned int width, unsigned int height, unsigned int W,
                                    unsigned int H, bool luminance, bool red, bool green, bool blue, bool cumulative);
     QImage CreateHistogram(int W, int H, bool luminance, bool red, bool green, bool blue, bool cumulative);
+    // The same pictures drawn straight into an image of their own: no shared display buffer and no
+    // shared border colour, so any thread may draw them (the render workers do while the GUI thread
+    // draws its own pictures).
+    static QImage CreatePicture(const unsigned short* buffer, unsigned int width, unsigned int height, unsigned int W,
+                                unsigned int H);
+    static QImage CreateHistogramPicture(const unsigned short* buffer, unsigned int width, unsigned int height,
+                                         unsigned int W, unsigned int H, bool luminance, bool red, bool green,
+                                         bool blue, bool cumulative);
 
     unsigned int m_uiWidth;
     unsigned int m_uiHeight;

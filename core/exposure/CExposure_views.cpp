@@ -28,27 +28,70 @@ bool BelowPreviewLimit(int W, int H)
 }
 } // namespace
 
-QImage IExposure::CreatePixmap(unsigned short* buffer, unsigned int width, unsigned int height,
-                                unsigned int W, unsigned int H)
+namespace
 {
-    if (!buffer || width == 0 || height == 0)
-        return QImage();
-    unsigned int w = 0;
-    unsigned int h = 0;
-    MP_UI_CalcImageSize(W, H, &w, &h);
-    if (w == 0 || h == 0)
-        return QImage();
-    if (!RGBABuffer(static_cast<size_t>(w) * h * 4))
-        return QImage();
+// The picture of a W x H view of the buffer as the display shows it; false when the view is empty.
+bool PictureSize(unsigned int W, unsigned int H, unsigned int* w, unsigned int* h)
+{
+    MP_UI_CalcImageSize(W, H, w, h);
+    return *w != 0 && *h != 0;
+}
+
+void DrawPicture(const unsigned short* buffer, unsigned int width, unsigned int height, unsigned int w,
+                 unsigned int h, uint32_t* into)
+{
     // A render holding the engine sees the engine's value throughout; any other caller the value last
     // asked for, which may still wait for that render to end.
     const int stageGamma =
         MP::EngineValueSeenHere(&MP_UI_SetDisplayGammaHDRMode, &MP_UI_GetDisplayGammaHDRMode);
     const int gamma = DocumentSettings()->HDRGammaView() && stageGamma ? 1 : 0;
-    MP_UI_previewColor(buffer, reinterpret_cast<uint32_t*>(sm_pbRGBA), gamma, static_cast<int>(w),
-                       static_cast<int>(h), static_cast<int>(w), static_cast<int>(width), 1.0f, 0.0f, 0.0f,
-                       static_cast<float>(width), static_cast<float>(height));
+    MP_UI_previewColor(buffer, into, gamma, static_cast<int>(w), static_cast<int>(h), static_cast<int>(w),
+                       static_cast<int>(width), 1.0f, 0.0f, 0.0f, static_cast<float>(width),
+                       static_cast<float>(height));
+}
+
+bool DrawHistogram(const unsigned short* buffer, unsigned int width, unsigned int height, unsigned int w,
+                   unsigned int h, bool luminance, bool red, bool green, bool blue, bool cumulative, uint32_t* into)
+{
+    const double t0 = MP_UI_GetActualTime();
+    const int drawn = MP_UI_calcHistogram(buffer, into, static_cast<int>(w), static_cast<int>(width),
+                                          static_cast<int>(height), static_cast<int>(w), static_cast<int>(h),
+                                          luminance, red, green, blue, cumulative, 1);
+    if (MP::KernelOutput())
+    {
+        std::printf("%11.4f ms MP_UI_calcHistogram\n", MP_UI_CalcTimeDifference(t0));
+        std::fflush(stdout);
+    }
+    return drawn == 0;
+}
+} // namespace
+
+QImage IExposure::CreatePixmap(unsigned short* buffer, unsigned int width, unsigned int height,
+                                unsigned int W, unsigned int H)
+{
+    unsigned int w = 0;
+    unsigned int h = 0;
+    if (!buffer || width == 0 || height == 0 || !PictureSize(W, H, &w, &h))
+        return QImage();
+    if (!RGBABuffer(static_cast<size_t>(w) * h * 4))
+        return QImage();
+    DrawPicture(buffer, width, height, w, h, reinterpret_cast<uint32_t*>(sm_pbRGBA));
     return ImageOfDisplayBuffer(w, h);
+}
+
+QImage IExposure::CreatePicture(const unsigned short* buffer, unsigned int width, unsigned int height,
+                                unsigned int W, unsigned int H)
+{
+    unsigned int w = 0;
+    unsigned int h = 0;
+    if (!buffer || width == 0 || height == 0 || !PictureSize(W, H, &w, &h))
+        return QImage();
+    QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32);
+    if (image.isNull())
+        return QImage();
+    // 32-bit rows are never padded: the image's rows follow each other as the display buffer's do.
+    DrawPicture(buffer, width, height, w, h, reinterpret_cast<uint32_t*>(image.bits()));
+    return image;
 }
 
 QImage IExposure::CreatePixmap(int W, int H)
@@ -82,20 +125,33 @@ QImage IExposure::CreateHistogram(unsigned short* buffer, unsigned int width, un
     H = H < height ? H : height;
     unsigned int w = 0;
     unsigned int h = 0;
-    MP_UI_CalcImageSize(W, H, &w, &h);
-    if (w == 0 || h == 0 || !RGBABuffer(static_cast<size_t>(w) * h * 4))
+    if (!PictureSize(W, H, &w, &h) || !RGBABuffer(static_cast<size_t>(w) * h * 4))
         return QImage();
-    const double t0 = MP_UI_GetActualTime();
-    MP_UI_calcHistogram(buffer, reinterpret_cast<uint32_t*>(sm_pbRGBA), static_cast<int>(w),
-                        static_cast<int>(width), static_cast<int>(height), static_cast<int>(w),
-                        static_cast<int>(h), luminance, red, green, blue, cumulative, 1);
-    if (MP::KernelOutput())
-    {
-        std::printf("%11.4f ms MP_UI_calcHistogram\n", MP_UI_CalcTimeDifference(t0));
-        std::fflush(stdout);
-    }
+    DrawHistogram(buffer, width, height, w, h, luminance, red, green, blue, cumulative,
+                  reinterpret_cast<uint32_t*>(sm_pbRGBA));
     sm_pbBackgroundColor[0] = sm_pbBackgroundColor[1] = sm_pbBackgroundColor[2] = 46;
     return ImageOfDisplayBuffer(w, h);
+}
+
+QImage IExposure::CreateHistogramPicture(const unsigned short* buffer, unsigned int width, unsigned int height,
+                                         unsigned int W, unsigned int H, bool luminance, bool red, bool green,
+                                         bool blue, bool cumulative)
+{
+    if (!buffer || width == 0 || height == 0)
+        return QImage();
+    W = W < width ? W : width;
+    H = H < height ? H : height;
+    unsigned int w = 0;
+    unsigned int h = 0;
+    if (!PictureSize(W, H, &w, &h))
+        return QImage();
+    QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32);
+    if (image.isNull())
+        return QImage();
+    if (!DrawHistogram(buffer, width, height, w, h, luminance, red, green, blue, cumulative,
+                       reinterpret_cast<uint32_t*>(image.bits())))
+        return QImage();
+    return image;
 }
 
 QImage IExposure::CreateHistogram(int W, int H, bool luminance, bool red, bool green, bool blue,

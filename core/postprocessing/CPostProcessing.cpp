@@ -588,24 +588,22 @@ bool CSampleBuffer::Assign(const unsigned short* source, const QSize& size)
     return true;
 }
 
-QImage CPostProcessing::CreatePixmap(const CSampleBuffer& samples, bool sampleBorder)
+QImage CPostProcessing::CreatePixmap(const CSampleBuffer& samples, bool sampleBorder, unsigned char* border)
 {
     const QSize size = samples.Size();
     if (!samples.Data() || size.width() < 1 || size.height() < 1)
         return QImage();
     const unsigned int w = static_cast<unsigned int>(size.width());
     const unsigned int h = static_cast<unsigned int>(size.height());
-    QImage pixmap = IExposure::CreatePixmap(const_cast<unsigned short*>(samples.Data()), w, h, w, h);
+    QImage pixmap = IExposure::CreatePicture(samples.Data(), w, h, w, h);
     if (pixmap.isNull())
         return pixmap;
+    unsigned char colour[3] = {46, 46, 46};
     if (sampleBorder)
-        MP_UI_GetBorderColorFromBuffer(
-            pixmap.width(), pixmap.height(), reinterpret_cast<const uint32_t*>(IExposure::sm_pbRGBA),
-            &IExposure::sm_pbBackgroundColor[0], &IExposure::sm_pbBackgroundColor[1],
-            &IExposure::sm_pbBackgroundColor[2]);
-    else
-        IExposure::sm_pbBackgroundColor[0] = IExposure::sm_pbBackgroundColor[1] =
-            IExposure::sm_pbBackgroundColor[2] = 46;
+        MP_UI_GetBorderColorFromBuffer(pixmap.width(), pixmap.height(),
+                                       reinterpret_cast<const uint32_t*>(pixmap.constBits()), &colour[0],
+                                       &colour[1], &colour[2]);
+    std::memcpy(border ? border : IExposure::sm_pbBackgroundColor, colour, sizeof(colour));
     return pixmap;
 }
 
@@ -615,10 +613,10 @@ QImage CPostProcessing::CreateHistogram(const CSampleBuffer& samples, int width,
     const QSize size = samples.Size();
     if (!samples.Data() || size.width() < 1 || size.height() < 1)
         return QImage();
-    return IExposure::CreateHistogram(const_cast<unsigned short*>(samples.Data()),
-                                      static_cast<unsigned int>(size.width()),
-                                      static_cast<unsigned int>(size.height()), static_cast<unsigned int>(width),
-                                      static_cast<unsigned int>(height), luminance, red, green, blue, cumulative);
+    return IExposure::CreateHistogramPicture(samples.Data(), static_cast<unsigned int>(size.width()),
+                                             static_cast<unsigned int>(size.height()),
+                                             static_cast<unsigned int>(width), static_cast<unsigned int>(height),
+                                             luminance, red, green, blue, cumulative);
 }
 
 // ---------------------------------------------------------------------------------------------------

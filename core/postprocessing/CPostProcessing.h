@@ -147,10 +147,11 @@ public:
     QString GetDisplayName() const;
     QString GetDisplayNameWithCategory() const;
 
-    // Samples as a picture (the window layer makes the pixmap) and their histogram. The picture is
-    // made in the engine's shared display buffer: the caller holds the engine lock or calls from the
-    // one thread that makes pictures.
-    static QImage CreatePixmap(const CSampleBuffer& samples, bool sampleBorder);
+    // Samples as a picture (the window layer makes the pixmap) and their histogram, each drawn into an
+    // image of its own, on any thread. The picture's border colour (sampleBorder: taken from the
+    // picture's edge, else the neutral grey 46) goes to border[0..2] when given, else to the display's
+    // shared border colour (IExposure::sm_pbBackgroundColor), which only the GUI thread writes.
+    static QImage CreatePixmap(const CSampleBuffer& samples, bool sampleBorder, unsigned char* border = nullptr);
     static QImage CreateHistogram(const CSampleBuffer& samples, int width, int height, bool luminance, bool red,
                                   bool green, bool blue, bool cumulative);
 

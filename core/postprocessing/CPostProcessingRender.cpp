@@ -61,7 +61,8 @@ CPostProcessingRender::SResult CPostProcessingRender::Render(CPostProcessing& st
 {
     SResult result;
     // The effect textures are complete before the render takes the engine. From the scaling to the
-    // last picture the engine is this render's: its modes, scratch tables and display buffer.
+    // last picture the engine is this render's: its modes and scratch tables (the pictures are drawn
+    // into images of their own, not into the display's shared buffer).
     TextureLoader::WaitForLoad();
     MP::EngineLock lock;
     // The request's modes for the engine, and for whatever the stack reads of the document settings
@@ -91,7 +92,7 @@ CPostProcessingRender::SResult CPostProcessingRender::Render(CPostProcessing& st
     result.bOk = true;
     result.size = work->Size();
     if (request.bPicture)
-        result.image = CPostProcessing::CreatePixmap(*work, request.bSampleBorder);
+        result.image = CPostProcessing::CreatePixmap(*work, request.bSampleBorder, result.border);
 
     for (const SHistogram& hg : request.histograms)
         result.histograms.append(CPostProcessing::CreateHistogram(*work, hg.size.width(), hg.size.height(),

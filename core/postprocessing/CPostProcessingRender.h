@@ -100,6 +100,8 @@ public:
         bool bOk = false; // false: no memory for the result buffer (the former picture stays)
         bool bCancelled = false; // the request's token stopped the run: the samples are unfinished
         QImage image;
+        // The picture's border colour (the display's frame takes it when the picture is shown).
+        unsigned char border[3] = {46, 46, 46};
         QVector<QImage> histograms; // in the order asked for
         QSize size;                 // the result's size
         SharedSamples samples;      // the result's samples (size), null when !bOk

@@ -70,16 +70,21 @@ TEST(PostProcessingPictures, BorderColourOrGrey)
     // Off the GUI thread the same picture: the model makes images, which any thread may hold. (A
     // joined std::thread: a QThread's wait() orders through Qt's futexes, which a thread checker
     // does not see.)
+    // A caller that takes the border colour itself leaves the display's shared one alone.
     QImage fromThread;
-    std::thread thread([&] { fromThread = CPostProcessing::CreatePixmap(samples, false); });
-    thread.join();
-    EXPECT_EQ(fromThread, grey);
-
-    // Histogram of the samples, cut to their size; the background grey afterwards.
+    unsigned char border[3] = {0, 0, 0};
+    std::thread thread([&] { fromThread = CPostProcessing::CreatePixmap(samples, true, border); });
     IExposure::sm_pbBackgroundColor[0] = 1;
+    thread.join();
+    EXPECT_EQ(fromThread, sampled);
+    EXPECT_EQ(border[0], 255);
+    EXPECT_EQ(border[1], 0);
+    EXPECT_EQ(IExposure::sm_pbBackgroundColor[0], 1);
+
+    // Histogram of the samples, cut to their size; it has no border colour to give.
     const QImage histogram = CPostProcessing::CreateHistogram(samples, 1000, 1000, true, true, true, true, false);
     EXPECT_EQ(histogram.size(), QSize(60, 40));
-    EXPECT_EQ(IExposure::sm_pbBackgroundColor[0], 46);
+    EXPECT_EQ(IExposure::sm_pbBackgroundColor[0], 1);
     EXPECT_EQ(CPostProcessing::CreateHistogram(samples, -1, -1, true, false, false, false, false).size(),
               QSize(60, 40));
     EXPECT_TRUE(CPostProcessing::CreatePixmap(CSampleBuffer(), true).isNull());
