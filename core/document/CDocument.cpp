@@ -340,6 +340,7 @@ void CDocument::RequestMerge(bool forced)
 {
     m_bMergeForced = m_bMergeForced || forced;
     m_bMergeRequested = true;
+    emit mergeRequested();
     if (m_bMergeQueued)
         return;
     m_bMergeQueued = true;
@@ -729,6 +730,8 @@ QVector<IProject*> CDocument::Participants() const
 
 CProjectFile::ESave CDocument::SaveProject(bool postProcessingStage, QString* failedPath)
 {
+    // Edits still waiting for their merge are part of the document: merged before it is written.
+    FinishMerge();
     m_iSaveMode.store(CProjectFile::kSaveMode);
     CProjectFile::SSave request;
     request.bPostProcessing = postProcessingStage;
@@ -744,6 +747,7 @@ bool CDocument::SaveUndoPoint(bool postProcessingStage, const CUndoPoint::SPictu
 {
     if (!m_pSeries)
         return false;
+    FinishMerge();
     const int level = m_iUndoLevel + 1;
     // The point carries no copies of the other points; its buffers are compressed on the task pool.
     const int saveTimeline = MP_UI_GetSaveTimeLineMode();

@@ -1,9 +1,9 @@
 // The open document: the exposure series, the post-processing stack on screen, the change counter,
 // the undo level and the project it was saved as, and the participants of its project file. It runs
-// the merge of the series, the after-load merge, the renders of a stack over the merged result, the
-// project save and load and the undo point's save. It knows no window: what the editor shows follows
-// its signals, and the progress of long steps goes through the progress scope the editor installs
-// (without one, a step runs without a progress window).
+// the merges of the series (the interactive ones on a worker of its own), the after-load merge, the
+// renders of a stack over the merged result, the project save and load and the undo point's save. It
+// knows no window: what the editor shows follows its signals, and the progress of long steps goes
+// through the progress scope the editor installs (without one, a step runs without a progress window).
 #pragma once
 
 #include <QImage>
@@ -114,8 +114,8 @@ public:
     // Blocks until the merge on the worker has ended; its outcome still arrives through the event
     // loop (or is dropped when the series was replaced meanwhile). No-op when none runs.
     void WaitForMerge() const;
-    // Waits for the merge on the worker and delivers its outcome now, for callers that go on with
-    // the merged result (a requested merge that still waits stays requested).
+    // Runs the merges asked for (the one on the worker, then the newest request) and delivers their
+    // outcomes now, for callers that go on with the merged result (a stage change, a save).
     void FinishMerge();
     // A merge of the series as it is, under a progress window (also outside real-time mode).
     bool MergeNow(bool force, quint32 categories = 1, unsigned int delay = ~0u);
@@ -246,6 +246,9 @@ signals:
     void changed();
     // A merge ended (or was held back).
     void mergeFinished(CDocument::EMerge result);
+    // A merge of an edit was asked for (RequestMerge): the edit is a change of the document already,
+    // before its merge has started (a save merges it first).
+    void mergeRequested();
     // A main picture was rendered: the picture and the histograms asked for, in their order.
     void resultReady(const QImage& image);
     void histogramsReady(const QVector<QImage>& histograms);

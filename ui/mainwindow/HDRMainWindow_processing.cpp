@@ -222,9 +222,9 @@ void HDRMainWindow::operatorUpdatedForced()
 
 void HDRMainWindow::ShowMergeResult(int result)
 {
-    // A merge that ends after the HDR stage was left is seen through the stack on screen.
+    // A merge that ends in the post-processing stage is seen through the stack on screen.
     CPostProcessing* current = m_pDocument->CurrentPostProcessing();
-    if (!IsHDRStage())
+    if (m_bPostProcessingDockVisible.load())
     {
         if (result == static_cast<int>(CDocument::EMerge::Merged) && current)
             SubmitMainPicture(current, false, false);
