@@ -10,7 +10,9 @@
 // The slider: one step is the handle pressed, moved by a step and let go, timed from the release; a
 // drag is the handle pressed and moved by 20 steps, one move every 30 ms, through the window system's
 // input path (as a mouse gives them; moves that fall due while the window is busy arrive as one, at the
-// latest position), then let go. For the drag it reports the pictures a second, the
+// latest position), then let go. The merges run on the document's worker and their pictures arrive
+// through the event loop: each clock runs to the flushed repaint of the picture made with the value
+// asked for. For the drag it reports the pictures a second, the
 // time from the last move to the picture of the last value, older values shown after newer ones, and
 // the longest event-loop stall (the longest single event the GUI thread handled while the drag ran).
 // The same drag on a post-processing slider (a one-operator tone-mapping stack): its pictures render off
@@ -476,6 +478,51 @@ double EnfuseRunMs(const QStringList& scaled, const QString& scratch)
                          scaled);
 }
 
+// One round of a drag, once the picture of its last value reached the screen: the pictures on screen
+// a second from the drag's start to that picture, the time from the last move to it, older values
+// shown after newer ones (in the order the pictures reached the screen) and the longest event-loop
+// stall up to it.
+struct SDragRound
+{
+    double rate = 0.0;
+    double last = -1.0;
+    int backwards = 0;
+    double stall = 0.0;
+};
+
+// Waits for the flushed picture of `finalValue` among the pictures shown since `first` and evaluates
+// the drag that began at `begin`, its last move at `lastEvent`, in the direction `dir`.
+SDragRound FinishDrag(CRecorder& rec, size_t first, double begin, double lastEvent, float finalValue, int dir)
+{
+    auto lastShown = [&]() -> const SShown*
+    {
+        for (size_t i = first; i < rec.m_shown.size(); ++i)
+            if (std::fabs(rec.m_shown[i].value - finalValue) < 1e-6f && rec.m_shown[i].flushedMs >= 0.0)
+                return &rec.m_shown[i];
+        return nullptr;
+    };
+    Spin(60000.0, [&] { return lastShown() != nullptr; });
+    SDragRound round;
+    // The moves and the deliveries up to the last value's picture.
+    round.stall = BenchApp()->m_dLongestEventMs;
+    Spin(100.0);
+    const SShown* final = lastShown();
+    const double shownLast = final ? final->flushedMs : -1.0;
+    std::vector<const SShown*> onScreen;
+    for (size_t i = first; i < rec.m_shown.size(); ++i)
+        if (rec.m_shown[i].flushedMs >= 0.0 && (shownLast < 0.0 || rec.m_shown[i].flushedMs <= shownLast))
+            onScreen.push_back(&rec.m_shown[i]);
+    std::stable_sort(onScreen.begin(), onScreen.end(),
+                     [](const SShown* a, const SShown* b) { return a->flushedMs < b->flushedMs; });
+    for (size_t i = 1; i < onScreen.size(); ++i)
+        if ((onScreen[i]->value - onScreen[i - 1]->value) * static_cast<float>(dir) < 0.0f)
+            ++round.backwards;
+    const double total = (shownLast > 0.0 ? shownLast : NowMs()) - begin;
+    round.rate = total > 0.0 ? 1000.0 * static_cast<double>(onScreen.size()) / total : 0.0;
+    round.last = shownLast > 0.0 ? std::max(0.0, shownLast - lastEvent) : -1.0;
+    return round;
+}
+
 // The value each main picture of the post-processing drag was rendered with: the tone mapper's second
 // parameter as its main-size call saw it (on the render queue's worker), in the order the renders
 // ran; the document delivers them in that order.
@@ -619,33 +666,11 @@ void PostProcessingDrag(HDRMainWindow* w, CRecorder& rec, int rounds)
             QThread::usleep(500);
         }
         hand.Release();
-        const float finalValue = slider->GetValueF();
-        auto lastShown = [&]() -> const SShown*
-        {
-            for (size_t i = first; i < rec.m_shown.size(); ++i)
-                if (std::fabs(rec.m_shown[i].value - finalValue) < 1e-6f && rec.m_shown[i].flushedMs >= 0.0)
-                    return &rec.m_shown[i];
-            return nullptr;
-        };
-        Spin(60000.0, [&] { return lastShown() != nullptr; });
-        // The moves and the deliveries up to the last value's picture.
-        const double longest = BenchApp()->m_dLongestEventMs;
-        Spin(100.0);
-        const SShown* final = lastShown();
-        const double shownLast = final ? final->flushedMs : -1.0;
-        std::vector<const SShown*> onScreen;
-        for (size_t i = first; i < rec.m_shown.size(); ++i)
-            if (rec.m_shown[i].flushedMs >= 0.0 && (shownLast < 0.0 || rec.m_shown[i].flushedMs <= shownLast))
-                onScreen.push_back(&rec.m_shown[i]);
-        int backwards = 0;
-        for (size_t i = 1; i < onScreen.size(); ++i)
-            if ((onScreen[i]->value - onScreen[i - 1]->value) * static_cast<float>(dir) < 0.0f)
-                ++backwards;
-        const double total = (shownLast > 0.0 ? shownLast : NowMs()) - begin;
-        rate.Add(total > 0.0 ? 1000.0 * static_cast<double>(onScreen.size()) / total : 0.0);
-        last.Add(shownLast > 0.0 ? std::max(0.0, shownLast - lastEvent) : -1.0);
-        inversions.Add(backwards);
-        stall.Add(longest);
+        const SDragRound round = FinishDrag(rec, first, begin, lastEvent, slider->GetValueF(), dir);
+        rate.Add(round.rate);
+        last.Add(round.last);
+        inversions.Add(round.backwards);
+        stall.Add(round.stall);
         renders.Add(document->QueuedRendersRun() - rendersBefore);
     }
     QObject::disconnect(delivered);
@@ -794,35 +819,11 @@ void RunCase(const SCase& c, int rounds)
         }
         delivered.Add(moves);
         hand.Release();
-        const float finalValue = slider->GetValueF();
-        auto lastShown = [&]() -> const SShown*
-        {
-            for (size_t i = first; i < rec.m_shown.size(); ++i)
-                if (rec.m_shown[i].value == finalValue && rec.m_shown[i].flushedMs >= 0.0)
-                    return &rec.m_shown[i];
-            return nullptr;
-        };
-        Spin(30000.0, [&] { return lastShown() != nullptr; });
-        const double longest = BenchApp()->m_dLongestEventMs;
-        Spin(100.0);
-        const SShown* final = lastShown();
-        const double shownLast = final ? final->flushedMs : -1.0;
-        // The pictures that reached the screen up to the last value's, in the order they got there.
-        std::vector<const SShown*> onScreen;
-        for (size_t i = first; i < rec.m_shown.size(); ++i)
-            if (rec.m_shown[i].flushedMs >= 0.0 && (shownLast < 0.0 || rec.m_shown[i].flushedMs <= shownLast))
-                onScreen.push_back(&rec.m_shown[i]);
-        std::stable_sort(onScreen.begin(), onScreen.end(),
-                         [](const SShown* a, const SShown* b) { return a->flushedMs < b->flushedMs; });
-        int backwards = 0;
-        for (size_t i = 1; i < onScreen.size(); ++i)
-            if ((onScreen[i]->value - onScreen[i - 1]->value) * static_cast<float>(dir) < 0.0f)
-                ++backwards;
-        const double span = (shownLast > 0.0 ? shownLast : NowMs()) - begin;
-        rate.Add(span > 0.0 ? 1000.0 * static_cast<double>(onScreen.size()) / span : 0.0);
-        last.Add(shownLast > 0.0 ? std::max(0.0, shownLast - lastEvent) : -1.0);
-        inversions.Add(backwards);
-        stall.Add(longest);
+        const SDragRound round = FinishDrag(rec, first, begin, lastEvent, slider->GetValueF(), dir);
+        rate.Add(round.rate);
+        last.Add(round.last);
+        inversions.Add(round.backwards);
+        stall.Add(round.stall);
     }
     std::printf(
         "  (20-step drag: the handle moved by %d value steps a move, mouse events through the window)\n",

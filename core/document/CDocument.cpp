@@ -39,6 +39,14 @@ CDocument::CDocument(QObject* parent) : QObject(parent)
 
 CDocument::~CDocument()
 {
+    // The merge on the worker ends first (a waiting one does not start): it writes the series.
+    {
+        const std::lock_guard<std::mutex> lock(m_MergeMutex);
+        m_bWorkerStop = true;
+    }
+    m_MergeWake.notify_all();
+    if (m_MergeWorker.joinable())
+        m_MergeWorker.join();
     StopRenders();
     if (m_pSeries)
     {
@@ -65,6 +73,8 @@ void CDocument::GuardSeries()
 void CDocument::AdoptSeries(CExposureSeries* series)
 {
     StopRenders();
+    ++m_uiSeriesGeneration;
+    ForgetMergeRequests();
     m_pSeries = series;
     emit seriesChanged(series);
 }
@@ -72,6 +82,8 @@ void CDocument::AdoptSeries(CExposureSeries* series)
 CExposureSeries* CDocument::TakeSeries()
 {
     StopRenders();
+    ++m_uiSeriesGeneration;
+    ForgetMergeRequests();
     CExposureSeries* series = m_pSeries;
     m_pSeries = nullptr;
     m_pCurrent = nullptr;
@@ -101,6 +113,8 @@ void CDocument::ReleaseSeries()
     if (!m_pSeries)
         return;
     GuardSeries();
+    ++m_uiSeriesGeneration;
+    ForgetMergeRequests();
     CExposureSeries* series = m_pSeries;
     m_pSeries = nullptr;
     delete series;
@@ -133,6 +147,8 @@ bool CDocument::AddImages(QVector<SExposure>& requests, quint32 categories)
 
 QSize CDocument::SeriesSize() const
 {
+    // A merge may make the preview anew (another size) and writes the result buffers.
+    WaitForMerge();
     if (!m_pSeries)
         return QSize(0, 0);
     const bool preview = PreviewMode();
@@ -169,13 +185,113 @@ std::shared_ptr<void> CDocument::OpenProgress(quint32 categories, unsigned int d
 
 // --- Merging ----------------------------------------------------------------------------------------------
 
+namespace
+{
+std::mutex g_hookMutex;
+std::function<void()> g_workerHook;
+
+// Sets an exposure's value as the exposure dock asks: a synthetic one is made anew from the master,
+// a real one is exposed again (and the synthetics follow a new master value). False when the exposure
+// is not in the series or already has the value.
+bool ApplyExposureValue(CExposureSeries& series, CExposure* e, float value)
+{
+    if (!series.m_vecExposures.contains(e) || value == e->m_fExposureValue)
+        return false;
+    CExposure* master = series.m_pMaster;
+    if (e->m_bSynthetic && master)
+        e->Synthetic(master, value);
+    else
+    {
+        e->ReExpose(value);
+        if (e == master)
+            series.UpdateSynthetics();
+    }
+    return true;
+}
+} // namespace
+
+void CDocument::SetMergeWorkerHookForTesting(std::function<void()> hook)
+{
+    const std::lock_guard<std::mutex> lock(g_hookMutex);
+    g_workerHook = std::move(hook);
+}
+
 bool CDocument::MergeNow(bool force, quint32 categories, unsigned int delay)
 {
     if (!m_pSeries)
         return false;
     StopRenders();
     const std::shared_ptr<void> progress = OpenProgress(categories, delay == ~0u ? ProgressDelay() : delay);
+    m_bStateRemembered = false;
     return m_pSeries->HDR(force, true);
+}
+
+bool CDocument::IsMerging() const
+{
+    return m_bMergeRunning || m_uiWorkerTicket != 0;
+}
+
+void CDocument::WaitForMerge() const
+{
+    if (m_MergeWorker.joinable() && std::this_thread::get_id() == m_MergeWorker.get_id())
+        return;
+    std::unique_lock<std::mutex> lock(m_MergeMutex);
+    if (!m_bWorkerBusy && !m_fnWorkerJob)
+        return;
+    ++m_iMergeWaiters;
+    m_MergeIdle.wait(lock, [this] { return !m_bWorkerBusy && !m_fnWorkerJob; });
+    --m_iMergeWaiters;
+}
+
+void CDocument::FinishMerge()
+{
+    // A merge that ends may start the one requested meanwhile: until none is on the worker.
+    for (;;)
+    {
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        if (m_uiWorkerTicket == 0)
+            return;
+        WaitForMerge();
+    }
+}
+
+void CDocument::RememberStateOnce()
+{
+    if (m_pSeries && !m_bStateRemembered)
+        m_pSeries->RememberState();
+    m_bStateRemembered = true;
+}
+
+void CDocument::ApplyPendingEdits(bool withValues)
+{
+    if (!m_pSeries)
+        return;
+    for (auto it = m_PendingWeights.cbegin(); it != m_PendingWeights.cend(); ++it)
+        if (m_pSeries->m_vecExposures.contains(it.key()))
+            it.key()->m_fGlobalWeight = it.value();
+    for (auto it = m_PendingActive.cbegin(); it != m_PendingActive.cend(); ++it)
+        if (m_pSeries->m_vecExposures.contains(it.key()))
+            it.key()->m_bActive = it.value();
+    m_PendingWeights.clear();
+    m_PendingActive.clear();
+    if (!withValues || m_PendingValues.isEmpty())
+        return;
+    StopRenders();
+    const std::shared_ptr<void> progress = OpenProgress(2, ProgressDelay());
+    for (auto it = m_PendingValues.cbegin(); it != m_PendingValues.cend(); ++it)
+        ApplyExposureValue(*m_pSeries, it.key(), it.value());
+    m_PendingValues.clear();
+}
+
+void CDocument::ForgetMergeRequests()
+{
+    m_bMergeRequested = false;
+    m_bMergeForced = false;
+    m_bRefreshRequested = false;
+    m_bStateRemembered = false;
+    m_PendingValues.clear();
+    m_PendingWeights.clear();
+    m_PendingActive.clear();
 }
 
 CDocument::EMerge CDocument::Merge(bool forced)
@@ -189,11 +305,13 @@ CDocument::EMerge CDocument::Merge(bool forced)
         m_bMergeForced = m_bMergeForced || forced;
         return EMerge::None;
     }
+    WaitForMerge();
     m_bMergeRunning = true;
     EMerge result = EMerge::None;
     if (m_pSeries)
     {
-        m_pSeries->RememberState();
+        RememberStateOnce();
+        ApplyPendingEdits(true);
         EnsureSeries();
         if (forced || m_pSeries->HasStateChanged(false))
         {
@@ -202,6 +320,7 @@ CDocument::EMerge CDocument::Merge(bool forced)
             else
                 result = EMerge::HeldBack;
         }
+        m_bStateRemembered = false;
     }
     m_bMergeRunning = false;
     emit mergeFinished(result);
@@ -217,68 +336,204 @@ void CDocument::RequestMerge(bool forced)
 {
     m_bMergeForced = m_bMergeForced || forced;
     m_bMergeRequested = true;
+    emit mergeRequested();
     if (m_bMergeQueued)
         return;
     m_bMergeQueued = true;
     QMetaObject::invokeMethod(this, &CDocument::RunRequestedMerge, Qt::QueuedConnection);
 }
 
+void CDocument::RequestRefresh()
+{
+    m_bRefreshRequested = true;
+    RequestMerge(false);
+}
+
 void CDocument::RunRequestedMerge()
 {
     m_bMergeQueued = false;
-    if (!m_bMergeRequested || m_bMergeRunning)
-        return; // the running merge takes the request up when it ends
+    // The running merge takes the request up when it ends.
+    if (!m_bMergeRequested || IsMerging())
+        return;
     const bool forced = m_bMergeForced;
+    const bool refresh = m_bRefreshRequested;
     m_bMergeRequested = false;
     m_bMergeForced = false;
-    Merge(forced);
+    m_bRefreshRequested = false;
+    StartWorkerMerge(forced, refresh);
+}
+
+void CDocument::StartWorkerMerge(bool forced, bool refresh)
+{
+    if (!m_pSeries)
+    {
+        ForgetMergeRequests();
+        emit mergeFinished(EMerge::None);
+        return;
+    }
+    // The renders read the result buffer the merge writes; the de-ghosting search reads the series.
+    GuardSeries();
+    // A refresh merges what was held back against the state remembered then.
+    if (!refresh)
+        RememberStateOnce();
+    ApplyPendingEdits(false);
+    ApplyMergeMethod();
+    const bool stateChanged = m_pSeries->HasStateChanged(false);
+    const bool changed = refresh || forced || !m_PendingValues.isEmpty() || stateChanged;
+    if (!changed || (!refresh && !RealTimeMode()))
+    {
+        // Values still waiting are set here, the merge waits for the refresh button.
+        if (changed)
+            ApplyPendingEdits(true);
+        else
+            m_bStateRemembered = false;
+        emit mergeFinished(changed ? EMerge::HeldBack : EMerge::None);
+        return;
+    }
+    m_bStateRemembered = false;
+
+    CExposureSeries* series = m_pSeries;
+    const QHash<CExposure*, float> values = m_PendingValues;
+    m_PendingValues.clear();
+    const quint64 ticket = m_uiNextTicket++;
+    m_uiWorkerTicket = ticket;
+    m_uiJobGeneration = m_uiSeriesGeneration;
+    const bool run = refresh || forced || stateChanged;
+    auto job = [this, series, values, forced, refresh, run, ticket]
+    {
+        std::function<void()> hook;
+        {
+            const std::lock_guard<std::mutex> lock(g_hookMutex);
+            hook = g_workerHook;
+        }
+        if (hook)
+            hook();
+        bool merge = run;
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            merge = ApplyExposureValue(*series, it.key(), it.value()) || merge;
+        EMerge result = EMerge::None;
+        if (merge && series->HDR(forced, true))
+            result = EMerge::Merged;
+        else if (merge && !refresh)
+            result = EMerge::Failed;
+        ++m_iWorkerMergesRun;
+        QMetaObject::invokeMethod(
+            this, [this, ticket, result] { WorkerMergeDone(ticket, result); }, Qt::QueuedConnection);
+    };
+    {
+        const std::lock_guard<std::mutex> lock(m_MergeMutex);
+        m_fnWorkerJob = std::move(job);
+        if (!m_MergeWorker.joinable())
+            m_MergeWorker = std::thread(&CDocument::MergeWorkerLoop, this);
+    }
+    m_MergeWake.notify_one();
+}
+
+void CDocument::MergeWorkerLoop()
+{
+    for (;;)
+    {
+        std::function<void()> job;
+        {
+            std::unique_lock<std::mutex> lock(m_MergeMutex);
+            m_MergeWake.wait(lock, [this] { return m_bWorkerStop || m_fnWorkerJob; });
+            if (m_bWorkerStop)
+            {
+                m_fnWorkerJob = nullptr;
+                m_MergeIdle.notify_all();
+                return;
+            }
+            job = std::move(m_fnWorkerJob);
+            m_fnWorkerJob = nullptr;
+            m_bWorkerBusy = true;
+        }
+        job();
+        {
+            const std::lock_guard<std::mutex> lock(m_MergeMutex);
+            m_bWorkerBusy = false;
+        }
+        m_MergeIdle.notify_all();
+    }
+}
+
+void CDocument::WorkerMergeDone(quint64 ticket, EMerge result)
+{
+    if (ticket != m_uiWorkerTicket)
+        return;
+    m_uiWorkerTicket = 0;
+    // A series replaced or released meanwhile: the outcome belongs to none that is shown.
+    if (m_uiJobGeneration == m_uiSeriesGeneration)
+        emit mergeFinished(result);
+    if (m_bMergeRequested)
+        RunRequestedMerge();
 }
 
 // --- Commands on single exposures ---------------------------------------------------------------------
 
 CDocument::EMerge CDocument::SetExposureValue(CExposure* e, float value)
 {
-    if (!e || !m_pSeries || value == e->m_fExposureValue)
+    if (!e || !m_pSeries)
         return EMerge::None;
-    StopRenders();
-    m_pSeries->RememberState();
-    const std::shared_ptr<void> progress = OpenProgress(2, ProgressDelay());
-    CExposure* master = m_pSeries->m_pMaster;
-    if (e->m_bSynthetic && master)
-        e->Synthetic(master, value);
-    else
-    {
-        e->ReExpose(value);
-        if (e == master)
-            m_pSeries->UpdateSynthetics();
-    }
+    // The value asked last; the exposure's own is read only while no merge writes it.
+    const auto pending = m_PendingValues.constFind(e);
+    if (pending != m_PendingValues.cend() ? *pending == value : (!IsMerging() && value == e->m_fExposureValue))
+        return EMerge::None;
     if (!RealTimeMode())
+    {
+        WaitForMerge();
+        m_pSeries->RememberState();
+        m_PendingValues.insert(e, value);
+        ApplyPendingEdits(true);
         return EMerge::HeldBack;
-    return m_pSeries->HDR(false, true) ? EMerge::Merged : EMerge::Failed;
+    }
+    m_PendingValues.insert(e, value);
+    RequestMerge(false);
+    return EMerge::Queued;
 }
 
 CDocument::EMerge CDocument::SetGlobalWeight(CExposure* e, float weight)
 {
     if (!e || !m_pSeries)
         return EMerge::None;
-    m_pSeries->RememberState();
-    e->m_fGlobalWeight = weight;
-    if (!m_pSeries->HasStateChanged(false))
-        return EMerge::None;
     if (!RealTimeMode())
-        return EMerge::HeldBack;
-    return MergeNow(false) ? EMerge::Merged : EMerge::Failed;
+    {
+        WaitForMerge();
+        m_pSeries->RememberState();
+        e->m_fGlobalWeight = weight;
+        return m_pSeries->HasStateChanged(false) ? EMerge::HeldBack : EMerge::None;
+    }
+    // Written at once while no merge reads it, else when the next merge starts.
+    if (IsMerging())
+        m_PendingWeights.insert(e, weight);
+    else
+    {
+        RememberStateOnce();
+        e->m_fGlobalWeight = weight;
+    }
+    RequestMerge(false);
+    return EMerge::Queued;
 }
 
 CDocument::EMerge CDocument::SetExposureActive(CExposure* e, bool active)
 {
     if (!e || !m_pSeries)
         return EMerge::None;
-    m_pSeries->RememberState();
-    e->m_bActive = active;
     if (!RealTimeMode())
+    {
+        WaitForMerge();
+        m_pSeries->RememberState();
+        e->m_bActive = active;
         return EMerge::HeldBack;
-    return MergeNow(false) ? EMerge::Merged : EMerge::Failed;
+    }
+    if (IsMerging())
+        m_PendingActive.insert(e, active);
+    else
+    {
+        RememberStateOnce();
+        e->m_bActive = active;
+    }
+    RequestMerge(false);
+    return EMerge::Queued;
 }
 
 bool CDocument::RemoveExposure(CExposure* e)
@@ -286,6 +541,9 @@ bool CDocument::RemoveExposure(CExposure* e)
     if (!e || !m_pSeries)
         return false;
     StopRenders();
+    m_PendingValues.remove(e);
+    m_PendingWeights.remove(e);
+    m_PendingActive.remove(e);
     const std::shared_ptr<void> progress = OpenProgress(1, ProgressDelay());
     m_pSeries->Remove(e, true, false);
     return true;
@@ -295,6 +553,7 @@ bool CDocument::RemoveExposure(CExposure* e)
 
 bool CDocument::MakeRequest(const SRender& job, CPostProcessingRender::SRequest* request) const
 {
+    WaitForMerge();
     if (!m_pSeries)
         return false;
     QSize size;
@@ -382,6 +641,19 @@ void CDocument::QueuedRenderDone(ETarget target, quint64 id, int tag, const CPos
 
 void CDocument::StopRenders()
 {
+    // Whoever stops the renders goes on to rewrite the series or its buffers: the merge on the worker
+    // ends first, and its outcome is not shown (the caller shows what it makes). A merge requested
+    // meanwhile still runs when the event loop turns.
+    WaitForMerge();
+    if (m_uiWorkerTicket != 0)
+    {
+        m_uiWorkerTicket = 0;
+        if (m_bMergeRequested && !m_bMergeQueued)
+        {
+            m_bMergeQueued = true;
+            QMetaObject::invokeMethod(this, &CDocument::RunRequestedMerge, Qt::QueuedConnection);
+        }
+    }
     m_MainQueue.Cancel();
     m_TileQueue.Cancel();
     m_MainQueue.WaitForIdle();
@@ -461,6 +733,8 @@ QVector<IProject*> CDocument::Participants() const
 
 CProjectFile::ESave CDocument::SaveProject(bool postProcessingStage, QString* failedPath)
 {
+    // Edits still waiting for their merge are part of the document: merged before it is written.
+    FinishMerge();
     m_iSaveMode.store(CProjectFile::kSaveMode);
     CProjectFile::SSave request;
     request.bPostProcessing = postProcessingStage;
@@ -476,6 +750,7 @@ bool CDocument::SaveUndoPoint(bool postProcessingStage, const CUndoPoint::SPictu
 {
     if (!m_pSeries)
         return false;
+    FinishMerge();
     const int level = m_iUndoLevel + 1;
     // The point carries no copies of the other points; its buffers are compressed on the task pool.
     const int saveTimeline = MP_UI_GetSaveTimeLineMode();

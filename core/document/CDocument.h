@@ -1,9 +1,9 @@
 // The open document: the exposure series, the post-processing stack on screen, the change counter,
 // the undo level and the project it was saved as, and the participants of its project file. It runs
-// the merge of the series, the after-load merge, the renders of a stack over the merged result, the
-// project save and load and the undo point's save. It knows no window: what the editor shows follows
-// its signals, and the progress of long steps goes through the progress scope the editor installs
-// (without one, a step runs without a progress window).
+// the merges of the series (the interactive ones on a worker of its own), the after-load merge, the
+// renders of a stack over the merged result, the project save and load and the undo point's save. It
+// knows no window: what the editor shows follows its signals, and the progress of long steps goes
+// through the progress scope the editor installs (without one, a step runs without a progress window).
 #pragma once
 
 #include <QImage>
@@ -12,9 +12,14 @@
 #include <QString>
 #include <QVector>
 
+#include <QHash>
+
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "postprocessing/CPostProcessingRender.h"
 #include "postprocessing/CRenderQueue.h"
@@ -38,6 +43,13 @@ public:
 
     // --- The series -----------------------------------------------------------------------------------
     CExposureSeries* Series() const { return m_pSeries; }
+    // The series once no merge writes it: waits for a merge running on the worker first. For the
+    // GUI's readers of its buffers and values (and its writers in place).
+    CExposureSeries* SettledSeries() const
+    {
+        WaitForMerge();
+        return m_pSeries;
+    }
     // A series with at least one exposure.
     bool HasExposures() const;
     // Makes the series when there is none; the merge method source then fills its method.
@@ -71,24 +83,53 @@ public:
     unsigned int ProgressDelay() const;
 
     // --- Merging --------------------------------------------------------------------------------------
+    //
+    // Interactive merges (RequestMerge, RequestRefresh and the commands on single exposures in
+    // real-time mode) run on the document's merge worker, off the GUI thread, without a progress
+    // window: one at a time, the latest request winning. A request made while a merge runs is
+    // remembered; when that merge ends its outcome is signalled (mergeFinished, on the document's
+    // thread) and then the newest values are applied and merged. Whoever rewrites, frees or reads the
+    // series meanwhile waits for the running merge first (WaitForMerge; StopRenders and GuardSeries
+    // do). Merge and MergeNow stay synchronous for the steps that show a progress window.
     enum class EMerge
     {
         None,     // nothing to do (no series, or no change of the merge's input)
         Merged,   // merged; the result changed
         HeldBack, // a change waits for the refresh button (real-time mode off)
-        Failed    // the merge ran and failed (the former result stays)
+        Failed,   // the merge ran and failed (the former result stays)
+        Queued    // handed to the merge worker: mergeFinished follows with the outcome
     };
-    // Merges the series with the merge method: only when its state changed unless forced, and only in
-    // real-time mode (else the change is held back). A call during a merge is noted and merged after
-    // it; the outcome is signalled by mergeFinished.
+    // Merges the series with the merge method at once: only when its state changed unless forced, and
+    // only in real-time mode (else the change is held back). Waits for a merge on the worker first.
+    // A call during a synchronous merge is noted and merged after it; the outcome is signalled by
+    // mergeFinished.
     EMerge Merge(bool forced);
-    // Gathers merge requests: merged once, with the newest values, when the event loop turns.
+    // Asks for a merge with the newest merge method on the worker: a burst of requests merges the
+    // values in hand when the event loop turns and, after it, once more with the last values.
     void RequestMerge(bool forced);
-    bool IsMerging() const { return m_bMergeRunning; }
+    // The refresh button: merges a change held back (real-time mode off) on the worker.
+    void RequestRefresh();
+    // A merge runs (on the worker or synchronously) or waits to start.
+    bool IsMerging() const;
+    // Blocks until the merge on the worker has ended; its outcome still arrives through the event
+    // loop (or is dropped when the series was replaced meanwhile). No-op when none runs.
+    void WaitForMerge() const;
+    // Runs the merges asked for (the one on the worker, then the newest request) and delivers their
+    // outcomes now, for callers that go on with the merged result (a stage change, a save).
+    void FinishMerge();
     // A merge of the series as it is, under a progress window (also outside real-time mode).
     bool MergeNow(bool force, quint32 categories = 1, unsigned int delay = ~0u);
+    // Tests only: called on the merge worker before each merge it runs (null: none).
+    static void SetMergeWorkerHookForTesting(std::function<void()> hook);
+    // Tests only: a thread waits in WaitForMerge.
+    bool IsWaitingForMergeForTesting() const { return m_iMergeWaiters.load() > 0; }
+    // Merges run on the worker since the document was made.
+    int WorkerMergesRun() const { return m_iWorkerMergesRun.load(); }
 
     // --- Commands on single exposures, each followed by the merge the real-time mode asks for ----------
+    // In real-time mode the merge is queued on the worker (Queued); the exposure value is applied
+    // there too (the newest one for each exposure), a weight or the active flag at once when no
+    // merge runs, else when the next one starts.
     EMerge SetExposureValue(CExposure* exposure, float value);
     EMerge SetGlobalWeight(CExposure* exposure, float weight);
     EMerge SetExposureActive(CExposure* exposure, bool active);
@@ -211,6 +252,9 @@ signals:
     void changed();
     // A merge ended (or was held back).
     void mergeFinished(CDocument::EMerge result);
+    // A merge of an edit was asked for (RequestMerge): the edit is a change of the document already,
+    // before its merge has started (a save merges it first).
+    void mergeRequested();
     // A main picture was rendered: the picture and the histograms asked for, in their order.
     void resultReady(const QImage& image);
     void histogramsReady(const QVector<QImage>& histograms);
@@ -223,6 +267,14 @@ signals:
 
 private:
     void RunRequestedMerge();
+    // The worker's side of the merges.
+    struct SMergeJob;
+    void StartWorkerMerge(bool forced, bool refresh);
+    void MergeWorkerLoop();
+    void WorkerMergeDone(quint64 ticket, EMerge result);
+    void RememberStateOnce();
+    void ApplyPendingEdits(bool withValues);
+    void ForgetMergeRequests();
     // The request of a render job; false when there is nothing to render.
     bool MakeRequest(const SRender& job, CPostProcessingRender::SRequest* request) const;
     // What every main picture does once rendered: keeps its samples and announces it.
@@ -255,6 +307,29 @@ private:
     bool m_bMergeRequested = false;
     bool m_bMergeQueued = false;
     bool m_bMergeForced = false;
+    bool m_bRefreshRequested = false;
+    // The series' state was remembered before an edit written at once (no merge ran): the next merge
+    // compares with it instead of remembering anew.
+    bool m_bStateRemembered = false;
+    // Exposure edits waiting for the next merge (the newest value for each exposure).
+    QHash<CExposure*, float> m_PendingValues;
+    QHash<CExposure*, float> m_PendingWeights;
+    QHash<CExposure*, bool> m_PendingActive;
+    // The merge worker: one job at a time; the ticket of the job on it (0: none), a job's outcome is
+    // dropped when the series was replaced since it started (the generation).
+    mutable std::mutex m_MergeMutex;
+    mutable std::condition_variable m_MergeWake;
+    mutable std::condition_variable m_MergeIdle;
+    std::function<void()> m_fnWorkerJob;
+    bool m_bWorkerBusy = false;
+    bool m_bWorkerStop = false;
+    mutable std::atomic<int> m_iMergeWaiters{0};
+    std::atomic<int> m_iWorkerMergesRun{0};
+    quint64 m_uiWorkerTicket = 0;
+    quint64 m_uiNextTicket = 1;
+    quint64 m_uiSeriesGeneration = 0;
+    quint64 m_uiJobGeneration = 0;
+    std::thread m_MergeWorker;
 };
 
 Q_DECLARE_METATYPE(CDocument::ETarget)

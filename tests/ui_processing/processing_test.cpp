@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -205,10 +207,8 @@ TEST_F(Processing, MergeSliderMovedTwiceToOneValueMergesOnce)
     EXPECT_TRUE(w->m_pHDROperatorDock->isVisibleTo(w));
 }
 
-// What a merge read of the parameter row 2 at each of its weight kernels, and a step taken at the
-// first kernel of the first merge seen (the input a progress window lets through mid-merge).
+// What a merge read of the parameter row 2 at each of its weight kernels (on the merge worker).
 std::vector<float> g_kernelValues;
-std::function<void()> g_midMergeStep;
 const float* g_watchedValue = nullptr;
 QByteArray g_weightKernel;
 
@@ -217,8 +217,6 @@ bool RecordKernel(const char* name, unsigned, unsigned, const MP_Params*)
     if (g_weightKernel != name)
         return true;
     g_kernelValues.push_back(*g_watchedValue);
-    if (g_midMergeStep)
-        std::exchange(g_midMergeStep, nullptr)();
     return true;
 }
 
@@ -236,6 +234,10 @@ TEST_F(Processing, MergeDockRunOfChangesMergesOnceWithTheNewestValue)
     for (int v : {20, 40, 60})
         ClickBarTo(bar, v);
     EXPECT_EQ(Merges(), before);
+    // The merge starts on the document's worker when the loop turns; its outcome comes back through
+    // the loop.
+    QCoreApplication::processEvents();
+    w->Document()->FinishMerge();
     QCoreApplication::processEvents();
     EXPECT_EQ(Merges(), before + 1);
     EXPECT_EQ(w->Document()->Series()->m_fParameters[2][0], slider->GetValueF());
@@ -258,18 +260,27 @@ TEST_F(Processing, AStepDuringAMergeNeverShowsAnOlderValueAfterANewerOne)
     g_kernelValues.clear();
     g_watchedValue = &w->Document()->Series()->m_fParameters[2][0];
     g_weightKernel = w->Document()->Series()->m_strKernelName.toLatin1();
-    // Mid-merge the slider moves on and the pending events run, as under a progress window.
-    g_midMergeStep = [&]
-    {
-        ClickBarTo(bar, 70);
-        QCoreApplication::processEvents();
-    };
+    // The merge on the worker is held until the slider moved on and the pending events ran.
+    CDocument* document = w->Document();
+    std::atomic<int> started{0};
+    std::atomic<bool> stepped{false};
+    CDocument::SetMergeWorkerHookForTesting(
+        [&]
+        {
+            ++started;
+            while (!stepped.load() && !document->IsWaitingForMergeForTesting())
+                std::this_thread::yield();
+        });
     SetExposureKernelHook(RecordKernel);
     ClickBarTo(bar, 30);
-    for (int i = 0; i < 5; ++i)
+    while (started.load() < 1)
         QCoreApplication::processEvents();
+    ClickBarTo(bar, 70);
+    QCoreApplication::processEvents();
+    stepped = true;
+    document->FinishMerge();
     SetExposureKernelHook(nullptr);
-    g_midMergeStep = nullptr;
+    CDocument::SetMergeWorkerHookForTesting(nullptr);
 
     // Two merges one after the other, each reading one value throughout.
     ASSERT_EQ(g_kernelValues.size(), static_cast<size_t>(2 * exposures));

@@ -233,13 +233,14 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pHDROperatorDock->hide();
               connect(m_pHDROperatorDock, &QDockWidget::visibilityChanged, this,
                       &HDRMainWindow::dockVisibilityChanged);
-              // The dock's changes are gathered: a run of them merges once, with the newest values.
+              // The dock's changes are merged on the document's worker, off the GUI thread: a run of
+              // them merges the values in hand and then once more with the newest.
               disconnect(m_pHDROperatorDock, SIGNAL(operatorUpdated()), this, SLOT(operatorUpdated()));
               disconnect(m_pHDROperatorDock, SIGNAL(operatorUpdatedForced()), this, SLOT(operatorUpdatedForced()));
-              connect(m_pHDROperatorDock, &HDROperatorDockWidget::operatorUpdated, this,
-                      &HDRMainWindow::requestOperatorUpdate);
-              connect(m_pHDROperatorDock, &HDROperatorDockWidget::operatorUpdatedForced, this,
-                      &HDRMainWindow::requestOperatorUpdateForced);
+              connect(m_pHDROperatorDock, &HDROperatorDockWidget::operatorUpdated, m_pDocument,
+                      [this] { m_pDocument->RequestMerge(false); });
+              connect(m_pHDROperatorDock, &HDROperatorDockWidget::operatorUpdatedForced, m_pDocument,
+                      [this] { m_pDocument->RequestMerge(true); });
               // The dock's button is the stage action's second place.
               connect(m_pHDROperatorDock, &HDROperatorDockWidget::postProcessingRequested, postProcessingAct,
                       &QAction::trigger);

@@ -308,6 +308,7 @@ public:
     void LoadPainterTexture(const STextureEntry& row) override;
     void OptionsApplied() override;
     void RunRawDevelopment() override { rawDevelopment(); }
+    void SettleDocument() override;
     void OpenBatchBracket(QVector<SExposure> bracket) override;
     // The values of the host program's hand-over, read under their lock.
     SHandOver HandOver() const override;
@@ -601,11 +602,6 @@ public slots:
 
     void operatorUpdated();
     void operatorUpdatedForced();
-    // The merge dock's requests: gathered while the window handles the input that is waiting and
-    // merged once, with the newest values, when it is done; a request during a merge is merged after
-    // it.
-    void requestOperatorUpdate();
-    void requestOperatorUpdateForced();
     void synExposureValueChanged(CExposure* pExposure, float fExposureValue);
     void globalWeightChanged(CExposure* pExposure, float fGlobalWeight);
     void deleteExposure(CExposure* pExposure);

@@ -78,6 +78,9 @@ void HDRMainWindow::createActions()
     example3Act = make("Example3", tr("Beispiel laden") + QStringLiteral(" 3"), &HDRMainWindow::exampleProject);
     saveProjectAct = make("saveProject", tr("Projekt speichern"), &HDRMainWindow::saveProject);
     saveProjectAct->setEnabled(false);
+    // An edit waiting for its merge can be saved already (the save merges it first).
+    connect(m_pDocument, &CDocument::mergeRequested, saveProjectAct,
+            [this] { saveProjectAct->setEnabled(true); });
     saveProjectAsAct = make("saveProjectAs", tr("Projekt speichern unter..."), &HDRMainWindow::saveProjectAs);
     saveProjectAsAct->setEnabled(false);
     loadImageAct =

@@ -38,9 +38,9 @@ void HDRMainWindow::synExposureValueChanged(CExposure* e, float value)
     const CDocument::EMerge result = m_pDocument->SetExposureValue(e, value);
     if (result != CDocument::EMerge::None)
     {
-        if (result != CDocument::EMerge::Failed)
+        if (result == CDocument::EMerge::HeldBack)
             updateExposureDisplay(true, true, true);
-        if (m_pSelectedExposure)
+        if (m_pSelectedExposure && result == CDocument::EMerge::HeldBack)
             updateHistogram();
         if (result == CDocument::EMerge::HeldBack && m_pImagePreview)
             m_pImagePreview->SetRefreshButtonEnabled(true);
@@ -51,7 +51,7 @@ void HDRMainWindow::synExposureValueChanged(CExposure* e, float value)
 void HDRMainWindow::globalWeightChanged(CExposure* e, float weight)
 {
     // A weight of -1 marks the exposure dock's preset pass: the preset stays chosen.
-    if (e && Series() && e->m_fGlobalWeight != -1.0f && m_pExposureSeriesDock)
+    if (e && m_pDocument->Series() && e->m_fGlobalWeight != -1.0f && m_pExposureSeriesDock)
         m_pExposureSeriesDock->ResetPresetToIndex(0);
     ShowExposureCommandResult(static_cast<int>(m_pDocument->SetGlobalWeight(e, weight)), true);
 }

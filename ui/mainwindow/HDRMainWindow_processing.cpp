@@ -65,7 +65,8 @@ bool HDRMainWindow::IsHDRStage() const
 
 CExposureSeries* HDRMainWindow::Series() const
 {
-    return m_pDocument ? m_pDocument->Series() : nullptr;
+    // The window reads the series' pictures and values: never while a merge writes them.
+    return m_pDocument ? m_pDocument->SettledSeries() : nullptr;
 }
 
 bool HDRMainWindow::prepareExposureSeries()
@@ -160,6 +161,8 @@ void HDRMainWindow::postProcessing()
     AppOptions()->SetDisplay([](SAppOptions::SDisplay& d) { d.bHeatmap = false; });
     if (!RealTimeMode() && IsHDRStage())
         refreshClicked();
+    // The merges asked for in the HDR stage end there (their outcome shown) before the stage changes.
+    m_pDocument->FinishMerge();
     if (heatmap && Series())
     {
         m_pDocument->StopRenders();
@@ -218,23 +221,26 @@ void HDRMainWindow::operatorUpdatedForced()
     m_pDocument->Merge(true);
 }
 
-void HDRMainWindow::requestOperatorUpdate()
-{
-    m_pDocument->RequestMerge(false);
-}
-
-void HDRMainWindow::requestOperatorUpdateForced()
-{
-    m_pDocument->RequestMerge(true);
-}
-
 void HDRMainWindow::ShowMergeResult(int result)
 {
+    // A merge that ends in the post-processing stage is seen through the stack on screen.
+    CPostProcessing* current = m_pDocument->CurrentPostProcessing();
+    if (m_bPostProcessingDockVisible.load())
+    {
+        if (result == static_cast<int>(CDocument::EMerge::Merged) && current)
+            SubmitMainPicture(current, false, false);
+        return;
+    }
     if (result == static_cast<int>(CDocument::EMerge::Merged))
         updateExposureDisplay(!m_bShowExposureColour, true, true);
     else if (result == static_cast<int>(CDocument::EMerge::HeldBack) && m_pImagePreview)
         m_pImagePreview->SetRefreshButtonEnabled(true);
     updateDockWidgets(eDockHDROperator);
+}
+
+void HDRMainWindow::SettleDocument()
+{
+    m_pDocument->FinishMerge();
 }
 
 void HDRMainWindow::UpdateHDRForced(bool showResult)
@@ -326,20 +332,11 @@ void HDRMainWindow::realTimeModeToggled(bool enabled)
 
 void HDRMainWindow::refreshClicked()
 {
-    if (IsHDRStage())
-    {
-        if (Series() && !Series()->m_vecExposures.isEmpty() && m_pImagePreview &&
-            m_pImagePreview->GetRefreshButtonEnabled())
-        {
-            {
-                m_pDocument->StopRenders();
-                HDRProgressThread progress(1, m_pDocument->ProgressDelay());
-                Series()->HDR(false, true);
-            }
-            updateExposureDisplay(true, true, true);
-        }
-    }
-    else
+    // In the HDR stage the merge runs on the document's worker; its picture follows (ShowMergeResult).
+    if (IsHDRStage() && Series() && !Series()->m_vecExposures.isEmpty() && m_pImagePreview &&
+        m_pImagePreview->GetRefreshButtonEnabled())
+        m_pDocument->RequestRefresh();
+    else if (!IsHDRStage())
     {
         const bool previous = RealTimeMode();
         COptions::getInstance()->m_bRealTimeMode = true;

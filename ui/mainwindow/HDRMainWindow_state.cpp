@@ -178,7 +178,7 @@ void HDRMainWindow::updateWindowTitle()
                    (saveProjectAct && saveProjectAct->isEnabled() ? QStringLiteral("*") : QString()) +
                    m_pDocument->ProjectPath();
     }
-    else if (const CExposureSeries* series = Series())
+    else if (const CExposureSeries* series = m_pDocument->Series()) // names only: no merge writes them
     {
         if (series->m_pMaster)
             document += QStringLiteral(" - ") + series->m_pMaster->m_strFilePath;

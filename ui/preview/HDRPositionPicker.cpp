@@ -669,7 +669,7 @@ void HDRPositionPicker::setDocument(CDocument* document)
 
 CExposureSeries* HDRPositionPicker::Series() const
 {
-    return m_pDocument ? m_pDocument->Series() : nullptr;
+    return m_pDocument ? m_pDocument->SettledSeries() : nullptr;
 }
 
 void HDRPositionPicker::UpdateExposureSeries()

@@ -196,7 +196,7 @@ void HDRExposureDockWidget::UpdateDisplay(CExposureSeries* series, bool refreshO
 
 void HDRExposureDockWidget::comboBoxIndexChanged(int index)
 {
-    CExposureSeries* series = m_pDocument ? m_pDocument->Series() : nullptr;
+    CExposureSeries* series = m_pDocument ? m_pDocument->SettledSeries() : nullptr;
     if (!series)
         return;
     series->CalcGlobalHDRWeights(index);

@@ -271,7 +271,7 @@ void HDRExposureGroupBox::activateClicked(bool checked)
 
 void HDRExposureGroupBox::setMasterClicked()
 {
-    CExposureSeries* series = m_pDocument ? m_pDocument->Series() : nullptr;
+    CExposureSeries* series = m_pDocument ? m_pDocument->SettledSeries() : nullptr;
     if (!m_pExposure || !series || !series->Exists(m_pExposure))
         return;
     series->SetMaster(m_pExposure);

@@ -139,7 +139,7 @@ void HDRPresetGroupBox::setDocument(CDocument* document)
 
 void HDRPresetGroupBox::UpdatePostProcessingInternal()
 {
-    CExposureSeries* series = m_pDocument ? m_pDocument->Series() : nullptr;
+    CExposureSeries* series = m_pDocument ? m_pDocument->SettledSeries() : nullptr;
     if (!series || !series->m_pusPreviewBuffer || series->m_uiPreviewWidth == 0 || series->m_uiPreviewHeight == 0)
         return;
     m_pPostProcessing->SetAccordingExposureSeries(series);

@@ -293,7 +293,7 @@ CDocument* HDRPresetsDockWidget::Document() const
 
 CExposureSeries* HDRPresetsDockWidget::Series() const
 {
-    return m_pDocument ? m_pDocument->Series() : nullptr;
+    return m_pDocument ? m_pDocument->SettledSeries() : nullptr;
 }
 
 // --- Tiles ---------------------------------------------------------------------------------------------

@@ -129,7 +129,7 @@ void CRawModuleLabel::setDocument(CDocument* document)
 
 CExposureSeries* CRawModuleLabel::Series() const
 {
-    return m_pDocument ? m_pDocument->Series() : nullptr;
+    return m_pDocument ? m_pDocument->SettledSeries() : nullptr;
 }
 
 CRawModuleLabel::~CRawModuleLabel()

@@ -261,7 +261,7 @@ void CResultSaveCommands::SetPreviewModeThroughButton(bool enabled)
 
 void CResultSaveCommands::SaveDepthMap()
 {
-    if (!m_pDocument->Series())
+    if (!m_pDocument->SettledSeries())
         return;
     const QString results = ResultsFolder();
     const QString folder = SaveDialogFolder(

@@ -198,6 +198,7 @@ void CToolWindowOpeners::RunBatchWindow(int windowMode, int hdrMode, const char*
     // The open document stays open beside the batch window: it goes only when the user opens another
     // bracket from there, and is asked then whether to save it.
     m_host.CountToolUsage(usageKey);
+    m_host.SettleDocument();
     HDRBatchWindow* batch = m_windows.pBatch;
     if (!batch)
         return;

@@ -20,6 +20,8 @@ public:
     // The options window was closed with its values applied: the open series is merged anew.
     virtual void OptionsApplied() = 0;
     virtual void RunRawDevelopment() = 0;
+    // Lets the open document's running merge end: the batch merges with the same engine.
+    virtual void SettleDocument() {}
     // What the batch window handed back (possibly nothing): opened as the document, or the open
     // document kept and shown again.
     virtual void OpenBatchBracket(QVector<SExposure> bracket) = 0;

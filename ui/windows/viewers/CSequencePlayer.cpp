@@ -528,7 +528,7 @@ void CSequencePlayer::setDocument(CDocument* document)
 
 CExposureSeries* CSequencePlayer::Series() const
 {
-    return m_pDocument ? m_pDocument->Series() : nullptr;
+    return m_pDocument ? m_pDocument->SettledSeries() : nullptr;
 }
 
 int CSequencePlayer::Count() const
