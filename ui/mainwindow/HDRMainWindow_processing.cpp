@@ -228,7 +228,7 @@ void HDRMainWindow::ShowMergeResult(int result)
     if (m_bPostProcessingDockVisible.load())
     {
         if (result == static_cast<int>(CDocument::EMerge::Merged) && current)
-            SubmitMainPicture(current, false, false);
+            m_pRenderPresenter->RenderMainPicture(current);
         return;
     }
     if (result == static_cast<int>(CDocument::EMerge::Merged))
