@@ -1,4 +1,5 @@
-// Pictures and histograms of image buffers and weight maps, through the shared display buffer.
+// Pictures and histograms of image buffers and weight maps, through the shared display buffer (GUI
+// thread) or into images of their own (any thread).
 #include "exposure/CExposure.h"
 
 #include <cstdio>
@@ -26,10 +27,7 @@ bool BelowPreviewLimit(int W, int H)
 {
     return W < 500 || H < 500;
 }
-} // namespace
 
-namespace
-{
 // The picture of a W x H view of the buffer as the display shows it; false when the view is empty.
 bool PictureSize(unsigned int W, unsigned int H, unsigned int* w, unsigned int* h)
 {
@@ -119,18 +117,11 @@ QImage IExposure::CreateHistogram(unsigned short* buffer, unsigned int width, un
                                    unsigned int W, unsigned int H, bool luminance, bool red, bool green,
                                    bool blue, bool cumulative)
 {
-    if (!buffer || width == 0 || height == 0)
-        return QImage();
-    W = W < width ? W : width;
-    H = H < height ? H : height;
-    unsigned int w = 0;
-    unsigned int h = 0;
-    if (!PictureSize(W, H, &w, &h) || !RGBABuffer(static_cast<size_t>(w) * h * 4))
-        return QImage();
-    DrawHistogram(buffer, width, height, w, h, luminance, red, green, blue, cumulative,
-                  reinterpret_cast<uint32_t*>(sm_pbRGBA));
-    sm_pbBackgroundColor[0] = sm_pbBackgroundColor[1] = sm_pbBackgroundColor[2] = 46;
-    return ImageOfDisplayBuffer(w, h);
+    // The display's frame shows the neutral grey behind a histogram.
+    QImage histogram = CreateHistogramPicture(buffer, width, height, W, H, luminance, red, green, blue, cumulative);
+    if (!histogram.isNull())
+        sm_pbBackgroundColor[0] = sm_pbBackgroundColor[1] = sm_pbBackgroundColor[2] = 46;
+    return histogram;
 }
 
 QImage IExposure::CreateHistogramPicture(const unsigned short* buffer, unsigned int width, unsigned int height,
