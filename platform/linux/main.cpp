@@ -352,8 +352,9 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
         }
         activationTries = 0;
         // Return in a file dialog ends it with the name typed before, unless a late listing of its
-        // folder took the name's place: then the dialog is still the window in front, and the name is
-        // typed again and Return pressed again (a few times, then the steps go on as they are).
+        // folder took the name's place or kept its accept button disabled: then the dialog is still
+        // the window in front, and after a tenth of a second the name is typed again and Return
+        // pressed again (for up to five seconds, then the steps go on as they are).
         const bool fileDialogReturn = (pressedKey == Qt::Key_Return || pressedKey == Qt::Key_Enter) &&
                                       qobject_cast<QFileDialog*>(target);
         if (fileDialogReturn)
@@ -364,7 +365,7 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
                                {
                                    static int returnTries = 0;
                                    if (dialog && dialog->isVisible() && QApplication::activeModalWidget() == dialog &&
-                                       ++returnTries < 5)
+                                       ++returnTries < 50)
                                    {
                                        const QString typed = dialog->property("halveroTestTyped").toString();
                                        QLineEdit* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -383,7 +384,8 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
                                                edit->insert(typed);
                                            }
                                        }
-                                       TestTriggerFrom(window, names, at);
+                                       QTimer::singleShot(100, window,
+                                                          [window, names, at] { TestTriggerFrom(window, names, at); });
                                        return;
                                    }
                                    returnTries = 0;
