@@ -245,6 +245,9 @@ int HDRMainWindow::ShowTextureSelector(const HDRSlider* slider)
 
 bool HDRMainWindow::ShowStencilPainter(const unsigned short* buffer, unsigned width, unsigned height)
 {
+    // The painter reads the result while it is open (a modal loop in which later renders arrive): the
+    // result's samples stay alive until it closes.
+    const SharedSamples keep = m_pDocument->ResultSamples();
     return m_pStencilPainter && m_pStencilPainter->Show(buffer, width, height);
 }
 
@@ -274,6 +277,8 @@ unsigned short* HDRMainWindow::GetActualPPBuffer(int* width, int* height) const
 {
     if (!Series() || IsHDRStage() || !m_pDocument->CurrentPostProcessing())
         return Answer(nullptr, 0, 0, width, height);
+    // The actual result: a render still queued (a mode switch just asked for one) comes first.
+    m_pDocument->FinishRenders();
     const SharedSamples samples = m_pDocument->ResultSamples();
     if (!samples)
         return Answer(nullptr, 0, 0, width, height);
