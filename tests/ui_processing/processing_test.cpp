@@ -486,6 +486,9 @@ TEST_F(Processing, ResultBuffersByStage)
 
     w->postProcessing();
     ASSERT_FALSE(w->IsHDRStage());
+    // The stage's own picture is in before the results below are set by hand (the actual result
+    // waits for queued renders).
+    w->Document()->FinishRenders();
     // A kept result of another size is not the result: a saver would read beyond it.
     auto half = std::make_shared<CSampleBuffer>();
     ASSERT_TRUE(half->Scale(s->m_pusPreviewBuffer, QSize(pw, ph), QSize(pw / 2, ph / 2)));
