@@ -23,7 +23,7 @@
 #include "host/CAppPaths.h"
 #include "services/CDialogAnswerer.h"
 #include "bench_rounds.h"
-#include "mainwindow/HDRFamilyInfo.h"
+#include "mainwindow/family/HDRFamilyInfo.h"
 #include "mainwindow/HDRMainWindow.h"
 
 namespace

@@ -19,7 +19,7 @@
 #include "host/CAppPaths.h"
 #include "MP_calc.h"
 #include "services/CDialogAnswerer.h"
-#include "mainwindow/HDRFamilyLink.h"
+#include "mainwindow/family/HDRFamilyLink.h"
 #include "mainwindow/HDRMainWindow.h"
 
 // A bracket of three exposures 160 x 106 (-2, 0 and +2 EV, with their EXIF exposure times) from the

@@ -35,8 +35,8 @@
 #include "services/HDRStatistic.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRDockWidget.h"
-#include "mainwindow/HDRFamilyInfo.h"
-#include "mainwindow/HDRFamilyLink.h"
+#include "mainwindow/family/HDRFamilyInfo.h"
+#include "mainwindow/family/HDRFamilyLink.h"
 #include "windows/info/HDRWelcomeWindow.h"
 
 namespace family_update_test

@@ -11,7 +11,7 @@
 #include "mainwindow/CAddOnManager.h"
 #include "mainwindow/CEditorHostServices.h"
 #include "mainwindow/CRenderPresenter.h"
-#include "mainwindow/HDRFamilyLink.h"
+#include "mainwindow/family/HDRFamilyLink.h"
 #include "mainwindow/HDRWindowLayout.h"
 #include "mainwindow/HDRWindowState.h"
 #include "windows/tools/CToolWindowOpeners.h"

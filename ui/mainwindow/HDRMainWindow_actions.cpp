@@ -1,7 +1,7 @@
 // The main window's command objects, menus and toolbars.
 #include "mainwindow/HDRMainWindow.h"
 #include "mainwindow/CAddOnManager.h"
-#include "mainwindow/HDRFamilyLink.h"
+#include "mainwindow/family/HDRFamilyLink.h"
 #include "mainwindow/HDRWindowState.h"
 #include "windows/save/CResultSaveCommands.h"
 #include "windows/save/CSendToCommands.h"

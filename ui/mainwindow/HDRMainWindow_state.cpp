@@ -47,7 +47,7 @@
 #include <QToolBar>
 
 #include "mainwindow/CAddOnManager.h"
-#include "mainwindow/HDRFamilyLink.h"
+#include "mainwindow/family/HDRFamilyLink.h"
 #include "mainwindow/HDRWindowLayout.h"
 #include "mainwindow/HDRWindowState.h"
 #include "windows/geometry/CSeriesGeometryCommands.h"

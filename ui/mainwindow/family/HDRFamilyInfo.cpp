@@ -1,4 +1,4 @@
-#include "mainwindow/HDRFamilyInfo.h"
+#include "mainwindow/family/HDRFamilyInfo.h"
 #include "settings/CSettingsFile.h"
 
 #include <QCryptographicHash>

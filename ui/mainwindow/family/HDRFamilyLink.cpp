@@ -2,7 +2,9 @@
 // news behind the logo button and the welcome page's fingerprint. Everything downloaded is outside input: it
 // is used only when the download succeeded and its form checks out, and it never names a local file or a
 // command.
-#include "mainwindow/HDRFamilyLink.h"
+#include "mainwindow/family/HDRFamilyLink.h"
+
+#include <QCoreApplication>
 
 #include "host/CAppPaths.h"
 #include "host/COptions.h"
@@ -12,7 +14,7 @@
 #include "services/DownloadChecks.h"
 #include "services/FileDownloader.h"
 #include "kit/HDRMessageBox.h"
-#include "mainwindow/HDRFamilyInfo.h"
+#include "mainwindow/family/HDRFamilyInfo.h"
 #include "settings/CSettingsFile.h"
 #include "settings/SafeFiles.h"
 
