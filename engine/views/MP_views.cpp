@@ -148,7 +148,7 @@ void MP_UI_previewColor(const uint16_t* src, uint32_t* dst, int gamma, int dstWi
     else if (gamma)
     {
         // Only the high bytes are shown; a quarter of the table's size also keeps the lookups in cache.
-        static uint8_t highBytes[65536];
+        thread_local uint8_t highBytes[65536];
         BuildGammaHighBytes(highBytes);
         const uint8_t* t = highBytes;
         PreviewSample(dst, dstWidth, dstHeight, dstPitch, srcPitch, x0, y0, x1, y1, 3, [src, t](int64_t k) {
