@@ -4,7 +4,7 @@
 // runs a number of rounds; the median and the worst round (the slowest: the longest time, the fewest
 // pictures a second) are printed with the load average before and after.
 //
-//   bench_interactive [--case 6x3|6x7|24x3]... [--rounds N] [--threads N] [--timing]
+//   bench_interactive [--case 6x3|6x7|24x3]... [--rounds N] [--threads N] [--timing] [--slider]
 //   bench_interactive --start [--case ...] [--rounds N] [--threads N] [--splash-off] [--editor PATH]...
 //
 // The slider: one step is the handle pressed, moved by a step and let go, timed from the release; a
@@ -15,6 +15,11 @@
 // asked for. For the drag it reports the pictures a second, the
 // time from the last move to the picture of the last value, older values shown after newer ones, and
 // the longest event-loop stall (the longest single event the GUI thread handled while the drag ran).
+// The merge-dock sliders merge when let go, so a handle drag is one merge; the pictures a second of
+// a run of merges are measured with the wheel: 20 notches, one every 30 ms, on the slider that has
+// the keyboard focus (each notch a value change that merges), wheel events posted to the window as
+// the window system hands them over, with the same figures as the drag, from the last notch.
+// --slider runs only the slider's measures (the step, the drag and the wheel run).
 // The same drag on a post-processing slider (a one-operator tone-mapping stack): its pictures render off
 // the GUI thread and arrive after the moves, so its clock runs to the flushed picture of the last value
 // after the release, and the stall counts the deliveries up to it.
@@ -34,7 +39,8 @@
 // The engine starts as the program starts it, with the processor threads the bench may use (or N;
 // with 1 the series' jobs run one at a time as well).
 //
-// --timing keeps the engine's timing lines of every merge on standard output.
+// --timing keeps the engine's timing lines of every merge on standard output, and names the longest
+// event of each stall figure's worst round (its type and receiver), so a stall can be traced.
 //
 // The brackets are written by halvero-sample into the bench data folder on first use. Peers, at the
 // slider, where installed: luminance-hdr-cli and enfuse, each as a whole process run (start, reading
@@ -46,6 +52,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMetaEnum>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -159,7 +166,13 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
     double m_dLongestEventMs = 0.0; // since the last reset
+    QString m_strLongestEvent;      // with --timing: its type and receiver
     int m_iDepth = 0;
+    void ResetLongestEvent()
+    {
+        m_dLongestEventMs = 0.0;
+        m_strLongestEvent.clear();
+    }
 };
 
 class CRecorder : public QObject
@@ -222,11 +235,25 @@ bool CBenchApplication::notify(QObject* receiver, QEvent* event)
     const bool repaint = event->type() == QEvent::UpdateRequest;
     const bool top = m_iDepth == 0;
     const double t0 = top ? NowMs() : 0.0;
+    // The receiver may be gone after its event: what names it is taken before.
+    const int type = event->type();
+    const char* receiverClass = top && g_timing && receiver ? receiver->metaObject()->className() : nullptr;
+    const QString receiverName = receiverClass ? receiver->objectName() : QString();
     ++m_iDepth;
     const bool handled = HDRApplication::notify(receiver, event);
     --m_iDepth;
-    if (top)
-        m_dLongestEventMs = std::max(m_dLongestEventMs, NowMs() - t0);
+    if (top && NowMs() - t0 > m_dLongestEventMs)
+    {
+        m_dLongestEventMs = NowMs() - t0;
+        if (receiverClass)
+        {
+            const char* name = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
+            m_strLongestEvent = QStringLiteral("%1 (%2) to %3 \"%4\"")
+                                    .arg(QString::fromLatin1(name ? name : "?"))
+                                    .arg(type)
+                                    .arg(QString::fromLatin1(receiverClass), receiverName);
+        }
+    }
     if (repaint && g_pRecorder)
         g_pRecorder->Flushed();
     return handled;
@@ -243,7 +270,13 @@ struct SStats
     explicit SStats(bool higherIsBetter = false) : m_bHigherIsBetter(higherIsBetter) {}
     std::vector<double> v;
     bool m_bHigherIsBetter;
-    void Add(double x) { v.push_back(x); }
+    QString m_strWorstNote; // with --timing: what the worst round's figure came from
+    void Add(double x, const QString& note = QString())
+    {
+        if (!note.isEmpty() && (v.empty() || (m_bHigherIsBetter ? x < Worst() : x > Worst())))
+            m_strWorstNote = note;
+        v.push_back(x);
+    }
     double Median() const
     {
         if (v.empty())
@@ -267,6 +300,8 @@ void Print(const char* what, const SStats& s, const char* unit = "ms")
 {
     std::printf("  %-44s median %8.1f %s   worst %8.1f %s   (%zu rounds)\n", what, s.Median(), unit,
                 s.Worst(), unit, s.v.size());
+    if (!s.m_strWorstNote.isEmpty())
+        std::printf("      the worst round's longest event: %s\n", qPrintable(s.m_strWorstNote));
     std::fflush(stdout);
 }
 
@@ -488,6 +523,7 @@ struct SDragRound
     double last = -1.0;
     int backwards = 0;
     double stall = 0.0;
+    QString stallEvent; // with --timing
 };
 
 // Waits for the flushed picture of `finalValue` among the pictures shown since `first` and evaluates
@@ -505,6 +541,7 @@ SDragRound FinishDrag(CRecorder& rec, size_t first, double begin, double lastEve
     SDragRound round;
     // The moves and the deliveries up to the last value's picture.
     round.stall = BenchApp()->m_dLongestEventMs;
+    round.stallEvent = BenchApp()->m_strLongestEvent;
     Spin(100.0);
     const SShown* final = lastShown();
     const double shownLast = final ? final->flushedMs : -1.0;
@@ -648,7 +685,7 @@ void PostProcessingDrag(HDRMainWindow* w, CRecorder& rec, int rounds)
         Spin(100.0);
         const size_t first = rec.m_shown.size();
         const int rendersBefore = document->QueuedRendersRun();
-        BenchApp()->m_dLongestEventMs = 0.0;
+        BenchApp()->ResetLongestEvent();
         const double begin = NowMs();
         hand.Press();
         int sent = 0;
@@ -670,7 +707,7 @@ void PostProcessingDrag(HDRMainWindow* w, CRecorder& rec, int rounds)
         rate.Add(round.rate);
         last.Add(round.last);
         inversions.Add(round.backwards);
-        stall.Add(round.stall);
+        stall.Add(round.stall, round.stallEvent);
         renders.Add(document->QueuedRendersRun() - rendersBefore);
     }
     QObject::disconnect(delivered);
@@ -686,7 +723,7 @@ void PostProcessingDrag(HDRMainWindow* w, CRecorder& rec, int rounds)
     Print("pp drag: renders run (main and tile)", renders, "  ");
 }
 
-void RunCase(const SCase& c, int rounds)
+void RunCase(const SCase& c, int rounds, bool sliderOnly)
 {
     QStringList files;
     if (!EnsureBracket(c, &files))
@@ -752,6 +789,12 @@ void RunCase(const SCase& c, int rounds)
     // Puts the bar at `value` (as a program would) and waits for its picture.
     auto settleAt = [&](int value)
     {
+        // The bar there already: no merge, and no picture to wait for.
+        if (bar->value() == value)
+        {
+            Spin(50.0);
+            return;
+        }
         TimeToFlushedPicture(
             rec,
             [&]
@@ -794,7 +837,7 @@ void RunCase(const SCase& c, int rounds)
         // Start where 20 steps fit in the range.
         settleAt(dir > 0 ? bar->minimum() : bar->maximum());
         const size_t first = rec.m_shown.size();
-        BenchApp()->m_dLongestEventMs = 0.0;
+        BenchApp()->ResetLongestEvent();
         const double begin = NowMs();
         hand.Press();
         int sent = 0;
@@ -823,7 +866,7 @@ void RunCase(const SCase& c, int rounds)
         rate.Add(round.rate);
         last.Add(round.last);
         inversions.Add(round.backwards);
-        stall.Add(round.stall);
+        stall.Add(round.stall, round.stallEvent);
     }
     std::printf(
         "  (20-step drag: the handle moved by %d value steps a move, mouse events through the window)\n",
@@ -833,6 +876,70 @@ void RunCase(const SCase& c, int rounds)
     Print("20-step drag: older value shown after newer", inversions, "  ");
     Print("20-step drag: longest event-loop stall", stall);
     Print("20-step drag: moves the window took in", delivered, "  ");
+
+    // The wheel on the focused slider: 20 notches, one every 30 ms, each a value step that merges.
+    // The events go to the window as the window system hands them over, which finds the bar under
+    // the pointer; notches that fall due while the window is busy wait in the queue, as a window
+    // system's do.
+    {
+        SStats rate(true), last, inversions, stall;
+        QApplication::setActiveWindow(bar->window());
+        bar->setFocus(Qt::OtherFocusReason);
+        Spin(50.0);
+        QWindow* window = bar->window()->windowHandle();
+        if (!window || !bar->hasFocus())
+            std::printf("  the slider takes no focus: no wheel run\n");
+        const QPoint local = bar->mapTo(bar->window(), bar->rect().center());
+        const QPoint global = bar->mapToGlobal(bar->rect().center());
+        const int notches = std::min(20, (bar->maximum() - bar->minimum()) / std::max(1, bar->singleStep()));
+        for (int r = 0; r < std::max(3, rounds / 2) && window && bar->hasFocus(); ++r)
+        {
+            const int dir = r % 2 ? -1 : 1;
+            const int from = dir > 0 ? bar->minimum() : bar->minimum() + notches * bar->singleStep();
+            settleAt(from);
+            const size_t first = rec.m_shown.size();
+            BenchApp()->ResetLongestEvent();
+            const double begin = NowMs();
+            int sent = 0;
+            double lastEvent = begin;
+            while (sent < notches)
+            {
+                const int due = std::min(notches, static_cast<int>((NowMs() - begin) / 30.0) + 1);
+                for (; sent < due; ++sent)
+                {
+                    lastEvent = NowMs();
+                    QCoreApplication::postEvent(
+                        window, new QWheelEvent(QPointF(local), QPointF(global), QPoint(), QPoint(0, 120 * dir),
+                                                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
+                }
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QThread::usleep(500);
+            }
+            const int target = from + dir * notches * bar->singleStep();
+            Spin(10000.0, [&] { return bar->value() == target; });
+            if (bar->value() != target)
+            {
+                std::printf("  the wheel did not turn the slider (at %d, not %d)\n", bar->value(), target);
+                break;
+            }
+            const SDragRound round = FinishDrag(rec, first, begin, lastEvent, slider->GetValueF(), dir);
+            rate.Add(round.rate);
+            last.Add(round.last);
+            inversions.Add(round.backwards);
+            stall.Add(round.stall, round.stallEvent);
+        }
+        std::printf("  (%d wheel notches on the focused slider, one value step each, one every 30 ms)\n", notches);
+        Print("wheel: pictures on screen a second", rate, "/s");
+        Print("wheel: last notch to last value on screen", last);
+        Print("wheel: older value shown after newer", inversions, "  ");
+        Print("wheel: longest event-loop stall", stall);
+    }
+    if (sliderOnly)
+    {
+        std::printf("  load average after: %s\n", qPrintable(LoadAverage()));
+        std::fflush(stdout);
+        return;
+    }
 
     // The merge method: the next and back, clicked in the list.
     SStats methodChange;
@@ -1107,6 +1214,7 @@ int main(int argc, char** argv)
     if (editors.isEmpty())
         editors << QStringLiteral(HALVERO_EDITOR_EXE);
     const bool splashOff = args.contains(QStringLiteral("--splash-off"));
+    const bool sliderOnly = args.contains(QStringLiteral("--slider"));
     if (start)
     {
         std::printf("bench_interactive --start: load average %s at start\n", qPrintable(LoadAverage()));
@@ -1124,7 +1232,7 @@ int main(int argc, char** argv)
                 MP_UI_GetIdealThreadCount());
     for (const SCase& c : kCases)
         if (only.isEmpty() || only.contains(QLatin1String(c.name)))
-            RunCase(c, rounds);
+            RunCase(c, rounds, sliderOnly);
     CAppPaths::SetHomeFolder(QString());
     return 0;
 }

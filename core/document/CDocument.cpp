@@ -399,7 +399,8 @@ void CDocument::StartWorkerMerge(bool forced, bool refresh)
     m_uiWorkerTicket = ticket;
     m_uiJobGeneration = m_uiSeriesGeneration;
     const bool run = refresh || forced || stateChanged;
-    auto job = [this, series, values, forced, refresh, run, ticket]
+    const SMergePictureSource source = m_fnMergePictures ? m_fnMergePictures() : SMergePictureSource();
+    auto job = [this, series, values, forced, refresh, run, ticket, source]
     {
         std::function<void()> hook;
         {
@@ -416,9 +417,15 @@ void CDocument::StartWorkerMerge(bool forced, bool refresh)
             result = EMerge::Merged;
         else if (merge && !refresh)
             result = EMerge::Failed;
+        // The merged series' pictures are drawn here too: drawn on the GUI thread when the outcome
+        // arrives, they stalled it for a frame or more at every merge of a drag.
+        std::shared_ptr<const SMergePictures> pictures;
+        if (result == EMerge::Merged && source.bDraw)
+            pictures = std::make_shared<const SMergePictures>(DrawMergePictures(*series, source));
         ++m_iWorkerMergesRun;
         QMetaObject::invokeMethod(
-            this, [this, ticket, result] { WorkerMergeDone(ticket, result); }, Qt::QueuedConnection);
+            this, [this, ticket, result, pictures] { WorkerMergeDone(ticket, result, pictures); },
+            Qt::QueuedConnection);
     };
     {
         const std::lock_guard<std::mutex> lock(m_MergeMutex);
@@ -456,14 +463,18 @@ void CDocument::MergeWorkerLoop()
     }
 }
 
-void CDocument::WorkerMergeDone(quint64 ticket, EMerge result)
+void CDocument::WorkerMergeDone(quint64 ticket, EMerge result, std::shared_ptr<const SMergePictures> pictures)
 {
     if (ticket != m_uiWorkerTicket)
         return;
     m_uiWorkerTicket = 0;
     // A series replaced or released meanwhile: the outcome belongs to none that is shown.
     if (m_uiJobGeneration == m_uiSeriesGeneration)
+    {
+        m_pMergePictures = std::move(pictures);
         emit mergeFinished(result);
+        m_pMergePictures.reset();
+    }
     if (m_bMergeRequested)
         RunRequestedMerge();
 }

@@ -21,6 +21,7 @@
 #include <mutex>
 #include <thread>
 
+#include "document/CMergePictures.h"
 #include "postprocessing/CPostProcessingRender.h"
 #include "postprocessing/CRenderQueue.h"
 #include "project/CProjectFile.h"
@@ -119,6 +120,13 @@ public:
     void FinishMerge();
     // A merge of the series as it is, under a progress window (also outside real-time mode).
     bool MergeNow(bool force, quint32 categories = 1, unsigned int delay = ~0u);
+    // What the window shows of a merged series (its picture and histograms): asked on the GUI thread
+    // when a merge is handed to the worker, which draws those pictures right after the merge.
+    using MergePictureSource = std::function<SMergePictureSource()>;
+    void SetMergePictureSource(MergePictureSource source) { m_fnMergePictures = std::move(source); }
+    // The pictures the worker drew of the merge whose outcome mergeFinished announces now; null at any
+    // other time, and for merges that drew none (the synchronous ones, a source that asked for none).
+    const SMergePictures* MergePictures() const { return m_pMergePictures.get(); }
     // Tests only: called on the merge worker before each merge it runs (null: none).
     static void SetMergeWorkerHookForTesting(std::function<void()> hook);
     // Tests only: a thread waits in WaitForMerge.
@@ -271,7 +279,7 @@ private:
     struct SMergeJob;
     void StartWorkerMerge(bool forced, bool refresh);
     void MergeWorkerLoop();
-    void WorkerMergeDone(quint64 ticket, EMerge result);
+    void WorkerMergeDone(quint64 ticket, EMerge result, std::shared_ptr<const SMergePictures> pictures);
     void RememberStateOnce();
     void ApplyPendingEdits(bool withValues);
     void ForgetMergeRequests();
@@ -300,6 +308,8 @@ private:
     bool m_bRawDevelopmentOnLoad = true;
     CProjectParticipants m_participants;
     MergeMethodSource m_fnMergeMethod;
+    MergePictureSource m_fnMergePictures;
+    std::shared_ptr<const SMergePictures> m_pMergePictures;
     std::function<void()> m_fnSeriesGuard;
     ProgressFactory m_fnProgress;
     // The merge requests: running, one waiting for the next turn of the event loop, forced.

@@ -60,6 +60,15 @@ public:
     static QImage CreateHistogramPicture(const unsigned short* buffer, unsigned int width, unsigned int height,
                                          unsigned int W, unsigned int H, bool luminance, bool red, bool green,
                                          bool blue, bool cumulative);
+    // The gamma view the pictures are drawn with when the calling thread draws them now.
+    static int PictureGamma();
+    // What CreatePixmap(-1, -1) and CreateHistogram(W, H, ...) show, with the preview mode and the
+    // gamma view handed in, drawn into images of their own: any thread may draw them while nothing
+    // writes the buffers. border (when given) takes the picture's border colour, which CreatePixmap
+    // leaves in the display's shared one.
+    QImage CreateViewPicture(bool previewMode, int gamma, unsigned char* border) const;
+    QImage CreateViewHistogram(bool previewMode, int W, int H, bool luminance, bool red, bool green, bool blue,
+                               bool cumulative) const;
 
     unsigned int m_uiWidth;
     unsigned int m_uiHeight;

@@ -36,13 +36,8 @@ bool PictureSize(unsigned int W, unsigned int H, unsigned int* w, unsigned int* 
 }
 
 void DrawPicture(const unsigned short* buffer, unsigned int width, unsigned int height, unsigned int w,
-                 unsigned int h, uint32_t* into)
+                 unsigned int h, int gamma, uint32_t* into)
 {
-    // A render holding the engine sees the engine's value throughout; any other caller the value last
-    // asked for, which may still wait for that render to end.
-    const int stageGamma =
-        MP::EngineValueSeenHere(&MP_UI_SetDisplayGammaHDRMode, &MP_UI_GetDisplayGammaHDRMode);
-    const int gamma = DocumentSettings()->HDRGammaView() && stageGamma ? 1 : 0;
     MP_UI_previewColor(buffer, into, gamma, static_cast<int>(w), static_cast<int>(h), static_cast<int>(w),
                        static_cast<int>(width), 1.0f, 0.0f, 0.0f, static_cast<float>(width),
                        static_cast<float>(height));
@@ -73,7 +68,7 @@ QImage IExposure::CreatePixmap(unsigned short* buffer, unsigned int width, unsig
         return QImage();
     if (!RGBABuffer(static_cast<size_t>(w) * h * 4))
         return QImage();
-    DrawPicture(buffer, width, height, w, h, reinterpret_cast<uint32_t*>(sm_pbRGBA));
+    DrawPicture(buffer, width, height, w, h, PictureGamma(), reinterpret_cast<uint32_t*>(sm_pbRGBA));
     return ImageOfDisplayBuffer(w, h);
 }
 
@@ -88,8 +83,17 @@ QImage IExposure::CreatePicture(const unsigned short* buffer, unsigned int width
     if (image.isNull())
         return QImage();
     // 32-bit rows are never padded: the image's rows follow each other as the display buffer's do.
-    DrawPicture(buffer, width, height, w, h, reinterpret_cast<uint32_t*>(image.bits()));
+    DrawPicture(buffer, width, height, w, h, PictureGamma(), reinterpret_cast<uint32_t*>(image.bits()));
     return image;
+}
+
+int IExposure::PictureGamma()
+{
+    // A render holding the engine sees the engine's value throughout; any other caller the value last
+    // asked for, which may still wait for that render to end.
+    const int stageGamma =
+        MP::EngineValueSeenHere(&MP_UI_SetDisplayGammaHDRMode, &MP_UI_GetDisplayGammaHDRMode);
+    return DocumentSettings()->HDRGammaView() && stageGamma ? 1 : 0;
 }
 
 QImage IExposure::CreatePixmap(int W, int H)
@@ -154,6 +158,42 @@ QImage IExposure::CreateHistogram(int W, int H, bool luminance, bool red, bool g
     return CreateHistogram(preview ? m_pusPreviewBuffer : m_pusBuffer, preview ? m_uiPreviewWidth : m_uiWidth,
                            preview ? m_uiPreviewHeight : m_uiHeight, static_cast<unsigned int>(W),
                            static_cast<unsigned int>(H), luminance, red, green, blue, cumulative);
+}
+
+QImage IExposure::CreateViewPicture(bool previewMode, int gamma, unsigned char* border) const
+{
+    // As CreatePixmap(-1, -1) with the mode and gamma handed in: the whole buffer of the mode at its
+    // own size, and the border colour the display's frame takes from it.
+    const unsigned int W = previewMode ? m_uiPreviewWidth : m_uiWidth;
+    const unsigned int H = previewMode ? m_uiPreviewHeight : m_uiHeight;
+    const bool preview = previewMode || BelowPreviewLimit(static_cast<int>(W), static_cast<int>(H));
+    const unsigned short* buffer = preview ? m_pusPreviewBuffer : m_pusBuffer;
+    const unsigned int bw = preview ? m_uiPreviewWidth : m_uiWidth;
+    const unsigned int bh = preview ? m_uiPreviewHeight : m_uiHeight;
+    unsigned int w = 0;
+    unsigned int h = 0;
+    if (!buffer || bw == 0 || bh == 0 || !PictureSize(W, H, &w, &h))
+        return QImage();
+    QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32);
+    if (image.isNull())
+        return QImage();
+    DrawPicture(buffer, bw, bh, w, h, gamma, reinterpret_cast<uint32_t*>(image.bits()));
+    if (border)
+        MP_UI_GetBorderColorFromBuffer(static_cast<int>(w), static_cast<int>(h),
+                                       reinterpret_cast<const uint32_t*>(image.constBits()), &border[0], &border[1],
+                                       &border[2]);
+    return image;
+}
+
+QImage IExposure::CreateViewHistogram(bool previewMode, int W, int H, bool luminance, bool red, bool green,
+                                      bool blue, bool cumulative) const
+{
+    if (W < 0 && H < 0)
+        GetScaledSize(W, H, previewMode ? m_uiPreviewWidth : m_uiWidth, previewMode ? m_uiPreviewHeight : m_uiHeight);
+    const bool preview = previewMode || BelowPreviewLimit(W, H);
+    return CreateHistogramPicture(preview ? m_pusPreviewBuffer : m_pusBuffer, preview ? m_uiPreviewWidth : m_uiWidth,
+                                  preview ? m_uiPreviewHeight : m_uiHeight, static_cast<unsigned int>(W),
+                                  static_cast<unsigned int>(H), luminance, red, green, blue, cumulative);
 }
 
 QImage CExposure::CreatePixmapFromWeightmap(int W, int H)

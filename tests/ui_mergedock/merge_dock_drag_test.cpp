@@ -2,8 +2,10 @@
 // document's worker: each one is held until the GUI thread has turned its event loop twice (a timer
 // ticks), so the drag goes on only if the loop is free while a merge runs. The merges follow the drag
 // forwards only (no value merged after a later one), the last one is the last value's, and the
-// picture shown at the end is the one a merge of that value at once gives.
+// picture shown at the end is the one a merge of that value at once gives. The wheel on the focused
+// slider merges at every notch; the pictures its merges bring leave the preview's frame as it was.
 #include <QApplication>
+#include <QWheelEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include "host/COptions.h"
 #include "kit/HDRSlider.h"
 #include "preview/HDRImagePreview.h"
+#include "preview/HDRPreviewScrollArea.h"
 #include "sample_bracket.h"
 #include "series/CExposureSeries.h"
 
@@ -144,6 +147,93 @@ TEST_F(MergeDockDrag, TheLoopTurnsDuringTheMergesAndTheLastValueIsShown)
     EXPECT_EQ(series->m_fParameters[row][0], last);
 
     // The picture on screen is the one of the last value merged at once.
+    const QImage shown = w->m_pImagePreview->m_Pixmap.toImage();
+    ASSERT_EQ(document->Merge(true), CDocument::EMerge::Merged);
+    EXPECT_EQ(shown, series->CreatePixmap(-1, -1).convertToFormat(shown.format()));
+}
+// Counts the style changes of a widget (each set style sheet polishes it anew).
+class StyleChanges : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+};
+
+TEST_F(MergeDockDrag, WheelNotchesOnTheFocusedSliderMergeAndLeaveTheFrameAlone)
+{
+    ::testing::internal::CaptureStdout();
+    w->loadExposureLatitude(TestSupport::SmallSampleBracket());
+    ::testing::internal::GetCapturedStdout();
+    CDocument* document = w->Document();
+    ASSERT_TRUE(document->HasExposures());
+    document->FinishMerge();
+    QCoreApplication::processEvents();
+
+    HDROperatorDockWidget* dock = w->m_pHDROperatorDock;
+    const int method = dock->GetCurrentHDRAlgorithmIndex();
+    HDRSlider* slider = nullptr;
+    int row = -1;
+    for (int p = 0; p < 5 && !slider; ++p)
+        if (HDRSlider* s = dock->m_pppParameterSliders[method][p]; s && s->isVisible())
+            slider = s, row = p;
+    ASSERT_TRUE(slider);
+    QSlider* bar = slider->Bar();
+    bar->setValue(bar->minimum() + (bar->maximum() - bar->minimum()) / 4);
+    document->FinishMerge();
+    QCoreApplication::processEvents();
+    const int start = bar->value();
+    QApplication::setActiveWindow(w);
+    bar->setFocus();
+    ASSERT_TRUE(bar->hasFocus());
+
+    // The frame's look is set (the theme is there) and stays while the pictures come.
+    QScrollArea* area = w->m_pImagePreview->m_pPreviewScrollArea;
+    ASSERT_FALSE(area->styleSheet().isEmpty());
+    ASSERT_FALSE(w->m_pImagePreview->m_bAmbientFrame);
+    StyleChanges changes;
+    area->installEventFilter(&changes);
+
+    // Each merge notes its value; the loop turns between the notches.
+    std::mutex mutex;
+    std::vector<float> merged;
+    CExposureSeries* series = document->Series();
+    CDocument::SetMergeWorkerHookForTesting(
+        [&]
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            merged.push_back(series->m_fParameters[row][0]);
+        });
+    const int pictures = w->m_pImagePreview->m_iSetPixmapCalls;
+    QWindow* window = w->windowHandle();
+    const QPoint local = bar->mapTo(w, bar->rect().center());
+    const int notches = 6;
+    for (int i = 0; i < notches; ++i)
+    {
+        QCoreApplication::postEvent(window, new QWheelEvent(QPointF(local), QPointF(bar->mapToGlobal(bar->rect().center())),
+                                                            QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                                            Qt::NoScrollPhase, false));
+        QCoreApplication::processEvents();
+        document->WaitForMerge();
+        QCoreApplication::processEvents();
+    }
+    document->FinishMerge();
+    QCoreApplication::processEvents();
+    CDocument::SetMergeWorkerHookForTesting(nullptr);
+    area->removeEventFilter(&changes);
+
+    ASSERT_EQ(bar->value(), start + notches * bar->singleStep());
+    const float last = slider->GetValueF();
+    // A merge and a picture at every notch, the last one of the last value.
+    EXPECT_EQ(merged.size(), static_cast<size_t>(notches));
+    ASSERT_FALSE(merged.empty());
+    EXPECT_EQ(merged.back(), last);
+    EXPECT_EQ(w->m_pImagePreview->m_iSetPixmapCalls - pictures, notches);
+    EXPECT_EQ(changes.count, 0);
     const QImage shown = w->m_pImagePreview->m_Pixmap.toImage();
     ASSERT_EQ(document->Merge(true), CDocument::EMerge::Merged);
     EXPECT_EQ(shown, series->CreatePixmap(-1, -1).convertToFormat(shown.format()));

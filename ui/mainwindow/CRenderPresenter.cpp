@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "docks/HDRHistogramDockWidget.h"
+#include "exposure/CExposure.h"
 #include "kit/_QLabel.h"
 #include "series/CExposureSeries.h"
 #include "docks/exposure/HDRExposureLabel.h"
@@ -77,6 +78,25 @@ void CRenderPresenter::HistogramFlags(bool (&flags)[5]) const
                                  d ? d->m_pCumulativeCheckBox : nullptr};
     for (int i = 0; i < 5; ++i)
         flags[i] = boxes[i] ? boxes[i]->isChecked() : defaults[i];
+}
+
+SMergePictureSource CRenderPresenter::MergePictureSource(bool showsMerged) const
+{
+    SMergePictureSource source;
+    source.bDraw = showsMerged;
+    if (!showsMerged)
+        return source;
+    source.bPreviewMode = COptions::getInstance()->m_bPreviewMode;
+    source.iGamma = IExposure::PictureGamma();
+    source.histogram = HistogramLabelSize();
+    HistogramFlags(source.flags);
+    return source;
+}
+
+const SMergePictures* CRenderPresenter::MergePicturesToShow() const
+{
+    const SMergePictures* pictures = m_pDocument->MergePictures();
+    return pictures && pictures->DrawnWith(MergePictureSource(true)) ? pictures : nullptr;
 }
 
 // --- Asking --------------------------------------------------------------------------------------------

@@ -57,6 +57,13 @@ public:
     QSize HistogramLabelSize() const;
     void HistogramFlags(bool (&flags)[5]) const;
 
+    // What the merge worker draws of a merged series for the window: nothing unless the window shows
+    // the merged picture (showsMerged; not a selected exposure's view).
+    SMergePictureSource MergePictureSource(bool showsMerged) const;
+    // The worker's pictures of the merge whose outcome is being announced, when they are the ones the
+    // window would draw of the merged series now; null: the window draws them itself.
+    const SMergePictures* MergePicturesToShow() const;
+
 public slots:
     // One of the gallery's small pictures, over the series' preview buffer.
     void RenderGalleryTile(HDRPresetGroupBox* tile);

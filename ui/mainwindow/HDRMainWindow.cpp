@@ -715,6 +715,14 @@ void HDRMainWindow::ConnectDocument()
             series.m_strKernelName = m_pHDROperatorDock->GetKernelName();
             m_pHDROperatorDock->GetParameterValues(&series.m_fParameters[0][0]);
         });
+    // The merge worker draws what the window shows of the merged series.
+    m_pDocument->SetMergePictureSource(
+        [this]
+        {
+            const bool showsMerged = m_pRenderPresenter && !m_bPostProcessingDockVisible.load() &&
+                                     !(m_pSelectedExposure && !m_bShowExposureColour);
+            return m_pRenderPresenter ? m_pRenderPresenter->MergePictureSource(showsMerged) : SMergePictureSource();
+        });
     connect(m_pDocument, &CDocument::changed, this,
             [this]
             {

@@ -63,6 +63,7 @@ class QDragEnterEvent;
 class QShowEvent;
 class QDropEvent;
 struct SExposure;
+struct SMergePictures;
 class QMenu;
 class QPixmap;
 class QPushButton;
@@ -638,6 +639,8 @@ private:
     static bool RemoveFile(const QString& path);
     // The large histogram into the dock (or the preview), the small one onto the toolbar button.
     void ShowHistograms(const QPixmap& large, const QPixmap& small, bool toDock);
+    // The merge worker's pictures of the merged series on screen, as drawing them here would leave it.
+    void ShowMergePictures(const SMergePictures& pictures);
     void createActions();
     void createMenus();
     // The example entries are shown where their project files exist.

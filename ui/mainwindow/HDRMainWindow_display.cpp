@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QToolBar>
 #include <cstdio>
+#include <cstring>
 #include "docks/compare/CCompareDockWidget.h"
 #include "windows/crop/CCropWindow.h"
 #include "windows/geometry/CGeometryPainter.h"
@@ -84,8 +85,14 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool u
     {
         if (redraw && m_pImagePreview)
         {
-            m_pImagePreview->SetPixmap(QPixmap::fromImage(Series()->CreatePixmap(-1, -1)));
-            updateHistogramDisplay(Series(), false, hw, hh, true);
+            // After a merge on the document's worker its pictures are drawn already.
+            if (const SMergePictures* pictures = m_pRenderPresenter->MergePicturesToShow())
+                ShowMergePictures(*pictures);
+            else
+            {
+                m_pImagePreview->SetPixmap(QPixmap::fromImage(Series()->CreatePixmap(-1, -1)));
+                updateHistogramDisplay(Series(), false, hw, hh, true);
+            }
         }
         m_pSelectedExposure = nullptr;
         if (m_pExposureSeriesDock)
@@ -99,6 +106,20 @@ void HDRMainWindow::updateExposureDisplay(bool showSelected, bool redraw, bool u
     for (QAction* action : {showHistogramMenuAct, showFullscreenAct})
         if (action)
             action->setEnabled(true);
+}
+
+void HDRMainWindow::ShowMergePictures(const SMergePictures& pictures)
+{
+    // The shared border colour ends as drawing the pictures here leaves it: the picture's for its
+    // frame, then the histograms' grey.
+    if (!pictures.picture.isNull())
+        std::memcpy(IExposure::sm_pbBackgroundColor, pictures.border, sizeof(pictures.border));
+    m_pImagePreview->SetPixmap(QPixmap::fromImage(pictures.picture));
+    for (const QImage* histogram : {&pictures.histogram, &pictures.smallHistogram})
+        if (!histogram->isNull())
+            IExposure::sm_pbBackgroundColor[0] = IExposure::sm_pbBackgroundColor[1] =
+                IExposure::sm_pbBackgroundColor[2] = 46;
+    ShowHistograms(QPixmap::fromImage(pictures.histogram), QPixmap::fromImage(pictures.smallHistogram), true);
 }
 
 void HDRMainWindow::showResultImage()

@@ -457,8 +457,14 @@ void HDRImagePreview::ApplyFrameColor(bool bAmbient)
             : QStringLiteral("QScrollArea { border: 2px inset #STYLE_BORDERCOLOR; background-color: "
                              "#STYLE_BACKGROUND; }");
     // The codes need the application's theme; a preview without it keeps its own look.
+    // Setting a style sheet polishes the area and its children anew, which costs milliseconds at every
+    // picture: it is set only when the frame looks different.
     if (Theme::HasThemeSource())
-        m_pPreviewScrollArea->setStyleSheet(Theme::ResolveCurrent(text));
+    {
+        const QString sheet = Theme::ResolveCurrent(text);
+        if (m_pPreviewScrollArea->styleSheet() != sheet)
+            m_pPreviewScrollArea->setStyleSheet(sheet);
+    }
     m_bAmbientFrame = bAmbient;
 }
 
