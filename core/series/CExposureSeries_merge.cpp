@@ -60,6 +60,14 @@ template <typename F> void Bands32(int h, F&& f)
     }
 }
 
+// Bands of `rows` rows, the last one shorter: for row-independent work whose many short bands keep the
+// end of the wave from waiting on one long band.
+template <typename F> void RowBands(int h, int rows, F&& f)
+{
+    for (int y = 0; y < h; y += rows)
+        f(y, std::min(h, y + rows));
+}
+
 void Post(bool reporting, const QString& text, float value)
 {
     if (reporting)
@@ -338,7 +346,7 @@ bool CExposureSeries::HDR(bool force, bool)
         {
             CAlignmentScheduler sched(0);
             const int flag = settings->merge.bDepthMapInverted ? 1 : 0;
-            Bands32(h, [&](int y0, int y1) {
+            RowBands(h, 128, [&](int y0, int y1) {
                 CAlignmentThread* t = sched.Enqueue(eNORMALIZE);
                 t->m_pHDRData = &data;
                 t->m_iFirstRow = y0;
@@ -361,10 +369,10 @@ bool CExposureSeries::HDR(bool force, bool)
         MP_ClearBuffer();
         if (!panorama)
         {
-            for (int k = 0; k < n; ++k)
-                MP_MT_BlurUnsignedShortBufferKernelSizeNoAlloc(static_cast<int>(params.p[0][0]),
-                                                               static_cast<int>(params.p[1][0]), w, h,
-                                                               data.weightmap[k], data.weightmap[k], 2, 2);
+            // All maps in place and side by side: no full-size intermediate image, and no map waits for
+            // the one before it.
+            MP_MT_BlurUnsignedShortMapsInPlace(static_cast<int>(params.p[0][0]),
+                                               static_cast<int>(params.p[1][0]), w, h, data.weightmap, n);
         }
         else
         {
