@@ -48,9 +48,10 @@ int RunWeightKernel(const char* name, int w, int h, uint16_t* src, uint16_t* dst
 }
 
 // The weight kernel over all frames side by side (a kernel with a form for that), each frame with its own
-// block; frames the hook declines are left out.
+// block; frames the hook declines are left out. The kernels post no progress: should they run one after
+// another after all (on a device), each would climb the whole range again.
 int RunWeightKernelFrames(const char* name, int w, int h, const MP_HDR_DATA& data,
-                          std::vector<MP_Params>& blocks, float start, float span)
+                          std::vector<MP_Params>& blocks)
 {
     ExposureKernelHook hook = GetExposureKernelHook();
     std::vector<MP_KernelFrame> frames;
@@ -62,7 +63,7 @@ int RunWeightKernelFrames(const char* name, int w, int h, const MP_HDR_DATA& dat
     const int count = static_cast<int>(frames.size());
     return OpenCLManager::getInstance()->executeKernelFrames(name, static_cast<unsigned>(w),
                                                              static_cast<unsigned>(h), frames.data(), count,
-                                                             count, 3, start, span, 2);
+                                                             count, -1, 0.0f, 0.0f, 2);
 }
 
 // 32 bands of rows, single precision ends.
@@ -334,7 +335,7 @@ bool CExposureSeries::HDR(bool force, bool)
                     blocks[k].p[2][0] = 0.75f * data.globalweight[k] + 0.25f;
                     blocks[k].p[5][0] = std::max(0.1f, mL / ((1.0f + data.averageluminance[k]) * 0.5f));
                 }
-                RunWeightKernelFrames(name, w, h, data, blocks, 0.01f, 0.5f - s);
+                RunWeightKernelFrames(name, w, h, data, blocks);
                 params = blocks[static_cast<size_t>(n - 1)];
                 if (reporting)
                     host->AddProgress(3, 0.01f + (0.5f - s));
