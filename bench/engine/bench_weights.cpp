@@ -15,6 +15,7 @@
 
 #include "MP_calc.h"
 #include "kernels/MP_kernels.h"
+#include "sampling/MP_blur.h"
 #include "opencl/openclmanager.h"
 
 namespace
@@ -124,6 +125,35 @@ void smooth(benchmark::State& state, float R)
     state.counters["ms/MP"] = ms / static_cast<double>(state.iterations()) / kMP;
 }
 
+// The merge's smoothing of three maps at the road's size (K 1090, 2 passes): one map after another
+// through the engine scratch image, or all of them in place side by side.
+void smoothMaps(benchmark::State& state, bool sideBySide)
+{
+    start();
+    const int K = 1090, n = 2;
+    std::vector<std::vector<unsigned short>> maps(3, std::vector<unsigned short>((size_t)kW * kH));
+    uint16_t* list[3];
+    for (int m = 0; m < 3; ++m)
+    {
+        for (size_t i = 0; i < maps[m].size(); ++i)
+            maps[m][i] = (unsigned short)((i + 977 * m) * 2654435761u >> 16);
+        list[m] = maps[m].data();
+    }
+    double ms = 0.0;
+    for (auto _ : state)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (sideBySide)
+            MP_MT_BlurUnsignedShortMapsInPlace(K, n, kW, kH, list, 3);
+        else
+            for (uint16_t* map : list)
+                MP_MT_BlurUnsignedShortBufferKernelSizeNoAlloc(K, n, kW, kH, map, map, 2, 2);
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        MP_ClearBuffer();
+    }
+    state.counters["ms/MP"] = ms / static_cast<double>(state.iterations()) / kMP;
+}
+
 int registerAll()
 {
     for (const char* op : kWeightOps)
@@ -144,6 +174,15 @@ int registerAll()
         benchmark::RegisterBenchmark((std::string("MP_calcPixelHDRlinBlurHorVer/R") + std::to_string((int)R)).c_str(),
                                      [R](benchmark::State& s) { smooth(s, R); })
             ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+    benchmark::RegisterBenchmark("WeightMaps3/OneByOne", [](benchmark::State& s) { smoothMaps(s, false); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("WeightMaps3/SideBySideInPlace",
+                                 [](benchmark::State& s) { smoothMaps(s, true); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(5);
     for (const char* op : kTwins)
     {
         benchmark::RegisterBenchmark((std::string(op) + "/default/device").c_str(),

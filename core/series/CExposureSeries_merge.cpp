@@ -25,6 +25,7 @@
 #include "hdr/MP_calc_hdr_detail.h"
 #include "hdr/MP_calc_hdr_fusion.h"
 #include "hdr/MP_rowrelease.h"
+#include "kernels/MP_dispatch.h"
 #include "kernels/MP_registry.h"
 #include "load/MP_stage.h"
 #include "runtime/MP_enginelock.h"
@@ -46,6 +47,25 @@ int RunWeightKernel(const char* name, int w, int h, uint16_t* src, uint16_t* dst
                                                        6, 2, p, 3, start, span, true, true);
 }
 
+// The weight kernel over all frames side by side (a kernel with a form for that), each frame with its own
+// block; frames the hook declines are left out. The kernels post no progress: should they run one after
+// another after all (on a device), each would climb the whole range again.
+int RunWeightKernelFrames(const char* name, int w, int h, const MP_HDR_DATA& data,
+                          std::vector<MP_Params>& blocks)
+{
+    ExposureKernelHook hook = GetExposureKernelHook();
+    std::vector<MP_KernelFrame> frames;
+    for (size_t k = 0; k < blocks.size(); ++k)
+        if (!hook || hook(name, static_cast<unsigned>(w), static_cast<unsigned>(h), &blocks[k]))
+            frames.push_back({data.picture[k], data.weightmap[k], &blocks[k]});
+    if (frames.empty())
+        return 0;
+    const int count = static_cast<int>(frames.size());
+    return OpenCLManager::getInstance()->executeKernelFrames(name, static_cast<unsigned>(w),
+                                                             static_cast<unsigned>(h), frames.data(), count,
+                                                             count, -1, 0.0f, 0.0f, 2);
+}
+
 // 32 bands of rows, single precision ends.
 template <typename F> void Bands32(int h, F&& f)
 {
@@ -58,6 +78,14 @@ template <typename F> void Bands32(int h, F&& f)
         f(prev, end);
         prev = end;
     }
+}
+
+// Bands of `rows` rows, the last one shorter: for row-independent work whose many short bands keep the
+// end of the wave from waiting on one long band.
+template <typename F> void RowBands(int h, int rows, F&& f)
+{
+    for (int y = 0; y < h; y += rows)
+        f(y, std::min(h, y + rows));
 }
 
 void Post(bool reporting, const QString& text, float value)
@@ -298,14 +326,31 @@ bool CExposureSeries::HDR(bool force, bool)
         if (!detail)
         {
             const char* name = n == 1 ? "MP_calcPixelHDRaverage" : kernel.constData();
-            for (int k = 0; k < n; ++k)
+            if (n > 1 && MP_UI_hasKernelFramesForm(name))
             {
-                params.p[2][0] = 0.75f * data.globalweight[k] + 0.25f;
-                params.p[5][0] = std::max(0.1f, mL / ((1.0f + data.averageluminance[k]) * 0.5f));
-                RunWeightKernel(name, w, h, data.picture[k], data.weightmap[k], &params,
-                                0.01f + k * (0.5f - s) / n, 0.5f / n);
+                // One wave for all frames: no frame waits for the lookups of the one before it.
+                std::vector<MP_Params> blocks(static_cast<size_t>(n), params);
+                for (int k = 0; k < n; ++k)
+                {
+                    blocks[k].p[2][0] = 0.75f * data.globalweight[k] + 0.25f;
+                    blocks[k].p[5][0] = std::max(0.1f, mL / ((1.0f + data.averageluminance[k]) * 0.5f));
+                }
+                RunWeightKernelFrames(name, w, h, data, blocks);
+                params = blocks[static_cast<size_t>(n - 1)];
                 if (reporting)
-                    host->AddProgress(3, 0.01f + (k + 1) * (0.5f - s) / n);
+                    host->AddProgress(3, 0.01f + (0.5f - s));
+            }
+            else
+            {
+                for (int k = 0; k < n; ++k)
+                {
+                    params.p[2][0] = 0.75f * data.globalweight[k] + 0.25f;
+                    params.p[5][0] = std::max(0.1f, mL / ((1.0f + data.averageluminance[k]) * 0.5f));
+                    RunWeightKernel(name, w, h, data.picture[k], data.weightmap[k], &params,
+                                    0.01f + k * (0.5f - s) / n, 0.5f / n);
+                    if (reporting)
+                        host->AddProgress(3, 0.01f + (k + 1) * (0.5f - s) / n);
+                }
             }
         }
         else
@@ -338,7 +383,7 @@ bool CExposureSeries::HDR(bool force, bool)
         {
             CAlignmentScheduler sched(0);
             const int flag = settings->merge.bDepthMapInverted ? 1 : 0;
-            Bands32(h, [&](int y0, int y1) {
+            RowBands(h, 128, [&](int y0, int y1) {
                 CAlignmentThread* t = sched.Enqueue(eNORMALIZE);
                 t->m_pHDRData = &data;
                 t->m_iFirstRow = y0;
@@ -361,10 +406,10 @@ bool CExposureSeries::HDR(bool force, bool)
         MP_ClearBuffer();
         if (!panorama)
         {
-            for (int k = 0; k < n; ++k)
-                MP_MT_BlurUnsignedShortBufferKernelSizeNoAlloc(static_cast<int>(params.p[0][0]),
-                                                               static_cast<int>(params.p[1][0]), w, h,
-                                                               data.weightmap[k], data.weightmap[k], 2, 2);
+            // All maps in place and side by side: no full-size intermediate image, and no map waits for
+            // the one before it.
+            MP_MT_BlurUnsignedShortMapsInPlace(static_cast<int>(params.p[0][0]),
+                                               static_cast<int>(params.p[1][0]), w, h, data.weightmap, n);
         }
         else
         {

@@ -2,6 +2,7 @@
 // up in a table that the run builds over all 65536 values.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_frame.h"
@@ -93,6 +94,69 @@ int runTable(unsigned w, unsigned h, unsigned short* src, unsigned short* dst, M
     MP::RunTableSlices(table, TaskParams);
     MP::RunBands(lookup, TaskParams, TaskParamsV.height);
     return 0;
+}
+
+// The frames of one table metric side by side: every frame's table in one wave, then the lookups of all
+// frames in another, each task taking pieces of rows of the frames in turn. Per pixel the samples are
+// those of one call per frame.
+struct TableFrames
+{
+    HDRTableVars* vars;
+    TaskFunc lookup;
+};
+
+void tableFramesRows(void* context, int frame, int y0, int y1)
+{
+    const TableFrames& c = *static_cast<const TableFrames*>(context);
+    TaskFuncParams tp;
+    tp.vars = &c.vars[frame];
+    tp.ptr_c = c.vars[frame].params;
+    tp.y_start = y0;
+    tp.y_end = y1;
+    c.lookup(tp);
+}
+
+int runTableFrames(unsigned w, unsigned h, const MP_KernelFrame* frames, int count, TaskFunc table,
+                   TaskFunc lookup)
+{
+    auto* tables = static_cast<unsigned short*>(MP::HDRScratch(131072ull * static_cast<unsigned>(count)));
+    if (!tables)
+        return -1;
+    std::vector<HDRTableVars> vars(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k)
+    {
+        setup(w, h, frames[k].src, frames[k].dst, frames[k].params);
+        vars[static_cast<size_t>(k)] = TaskParamsV;
+        vars[static_cast<size_t>(k)].weighttable = tables + 65536 * static_cast<size_t>(k);
+    }
+    const int slices = std::max(1, MP_UI_GetIdealThreadCount());
+    for (int k = 0; k < count; ++k)
+    {
+        TaskFuncParams tp;
+        tp.vars = &vars[static_cast<size_t>(k)];
+        tp.ptr_c = frames[k].params;
+        for (int i = 0; i < slices; ++i)
+        {
+            tp.y_start = static_cast<int>(65536ll * i / slices);
+            tp.y_end = static_cast<int>(65536ll * (i + 1) / slices);
+            C_AddTask(table, tp);
+        }
+    }
+    C_WaitTasks();
+    TableFrames context{vars.data(), lookup};
+    std::vector<int> heights(static_cast<size_t>(count), static_cast<int>(h));
+    MP::RunPictureRows(tableFramesRows, &context, heights.data(), count, 32);
+    return 0;
+}
+
+int tableFramesForm(unsigned w, unsigned h, const MP_KernelFrame* frames, int count, int atOnce,
+                    TaskFunc table, TaskFunc lookup)
+{
+    atOnce = std::max(1, atOnce);
+    int result = 0;
+    for (int k = 0; k < count && result == 0; k += atOnce)
+        result = runTableFrames(w, h, frames + k, std::min(atOnce, count - k), table, lookup);
+    return result;
 }
 } // namespace
 
@@ -189,6 +253,41 @@ int MP_calcPixelFastHDRdistance(unsigned w, unsigned h, unsigned short* src, uns
                                 MP_Params* P)
 {
     return runTable(w, h, src, dst, P, MP_TaskPre1_calcPixelFastHDRdistance, MP_Task_calcPixelFastHDRdistance);
+}
+
+int MP_calcPixelFastHDRentropyFrames(unsigned w, unsigned h, const MP_KernelFrame* frames, int count,
+                                     int atOnce)
+{
+    return tableFramesForm(w, h, frames, count, atOnce, MP_TaskPre1_calcPixelFastHDRentropy,
+                           MP_Task_calcPixelFastHDRentropy);
+}
+
+int MP_calcPixelFastHDRmaxentropyFrames(unsigned w, unsigned h, const MP_KernelFrame* frames, int count,
+                                        int atOnce)
+{
+    return tableFramesForm(w, h, frames, count, atOnce, MP_TaskPre1_calcPixelFastHDRmaxentropy,
+                           MP_Task_calcPixelFastHDRmaxentropy);
+}
+
+int MP_calcPixelFastHDRabsdistFrames(unsigned w, unsigned h, const MP_KernelFrame* frames, int count,
+                                     int atOnce)
+{
+    return tableFramesForm(w, h, frames, count, atOnce, MP_TaskPre1_calcPixelFastHDRabsdist,
+                           MP_Task_calcPixelFastHDRabsdist);
+}
+
+int MP_calcPixelFastHDRrgbabsdistFrames(unsigned w, unsigned h, const MP_KernelFrame* frames, int count,
+                                        int atOnce)
+{
+    return tableFramesForm(w, h, frames, count, atOnce, MP_TaskPre1_calcPixelFastHDRabsdist,
+                           MP_Task_calcPixelFastHDRrgbabsdist);
+}
+
+int MP_calcPixelFastHDRdistanceFrames(unsigned w, unsigned h, const MP_KernelFrame* frames, int count,
+                                      int atOnce)
+{
+    return tableFramesForm(w, h, frames, count, atOnce, MP_TaskPre1_calcPixelFastHDRdistance,
+                           MP_Task_calcPixelFastHDRdistance);
 }
 
 // Colour mix: powered, luminance-weighted channel differences times the day/night factor.

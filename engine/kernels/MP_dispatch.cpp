@@ -60,25 +60,31 @@ struct SFramesRow
 {
     const char* name;
     MP_KernelFramesFunction* kernel;
+    unsigned int dstPixelBytes; // every form reads RGB16
 };
 const SFramesRow kFramesRows[] = {
-    {"MP_calcPixelDeNoiseLumHD", MP_calcPixelDeNoiseLumHDFrames},
+    {"MP_calcPixelDeNoiseLumHD", MP_calcPixelDeNoiseLumHDFrames, 6},
+    {"MP_calcPixelFastHDRentropy", MP_calcPixelFastHDRentropyFrames, 2},
+    {"MP_calcPixelFastHDRmaxentropy", MP_calcPixelFastHDRmaxentropyFrames, 2},
+    {"MP_calcPixelFastHDRabsdist", MP_calcPixelFastHDRabsdistFrames, 2},
+    {"MP_calcPixelFastHDRrgbabsdist", MP_calcPixelFastHDRrgbabsdistFrames, 2},
+    {"MP_calcPixelFastHDRdistance", MP_calcPixelFastHDRdistanceFrames, 2},
 };
 
-MP_KernelFramesFunction* FramesForm(const char* name)
+const SFramesRow* FramesRow(const char* name)
 {
     if (!name)
         return nullptr;
     for (const SFramesRow& row : kFramesRows)
         if (std::strcmp(row.name, name) == 0)
-            return row.kernel;
+            return &row;
     return nullptr;
 }
 } // namespace
 
 bool MP_UI_hasKernelFramesForm(const char* name)
 {
-    return FramesForm(name) != nullptr;
+    return FramesRow(name) != nullptr;
 }
 
 int MP_UI_executeKernelFrames(const char* name, unsigned int width, unsigned int height,
@@ -94,9 +100,10 @@ int MP_UI_executeKernelFrames(const char* name, unsigned int width, unsigned int
     bool whole = true;
     for (int k = 0; k < count; ++k)
         whole = whole && frames[k].src && frames[k].dst && frames[k].params;
-    MP_KernelFramesFunction* form = FramesForm(name);
-    if (form && whole && count > 1 && atOnce > 1 && srcPixelBytes == 6 && dstPixelBytes == 6)
-        return form(width, height, frames, count, atOnce);
+    const SFramesRow* form = FramesRow(name);
+    if (form && whole && count > 1 && atOnce > 1 && srcPixelBytes == 6 &&
+        dstPixelBytes == form->dstPixelBytes)
+        return form->kernel(width, height, frames, count, atOnce);
     int result = 0;
     for (int k = 0; k < count; ++k)
         result = MP_UI_executeKernel(name, width, height, frames[k].src, frames[k].dst, srcPixelBytes, dstPixelBytes,

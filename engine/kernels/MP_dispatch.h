@@ -11,14 +11,15 @@ int MP_UI_executeKernel(const char* name, unsigned int width, unsigned int heigh
                         unsigned short* dst, unsigned int srcPixelBytes, unsigned int dstPixelBytes,
                         MP_Params* params, int category, float progressStart, float progressDelta);
 
-// Whether the kernel has a form for several pictures side by side (the HD luminance noise reduction).
+// Whether the kernel has a form for several pictures side by side (the HD luminance noise reduction, the
+// table weight metrics).
 bool MP_UI_hasKernelFramesForm(const char* name);
 
 // Runs the kernel on `count` pictures of one size, each with its own block, with the samples `count`
 // calls of MP_UI_executeKernel in turn would give: up to atOnce of them side by side where the kernel
-// has a form for that and the pictures are RGB16 in and out, else one after the other. Returns the last
-// status of those calls (0 for none; -2 for a null name or picture). Holds the engine lock for the
-// whole run.
+// has a form for that and the pixel sizes are the form's (RGB16 in; RGB16 out, or one 16-bit weight for
+// the weight metrics), else one after the other. Returns the last status of those calls (0 for none;
+// -2 for a null name or picture). Holds the engine lock for the whole run.
 int MP_UI_executeKernelFrames(const char* name, unsigned int width, unsigned int height,
                               const MP_KernelFrame* frames, int count, int atOnce, unsigned int srcPixelBytes,
                               unsigned int dstPixelBytes, int category, float progressStart, float progressDelta);

@@ -271,3 +271,9 @@ int MP_smoothWeightMapHorVer(unsigned width, unsigned height, const unsigned sho
 
 // Forms for several pictures side by side (MP_UI_executeKernelFrames).
 MP_KernelFramesFunction MP_calcPixelDeNoiseLumHDFrames;
+// The table weight metrics: RGB16 in, one 16-bit weight out.
+MP_KernelFramesFunction MP_calcPixelFastHDRentropyFrames;
+MP_KernelFramesFunction MP_calcPixelFastHDRmaxentropyFrames;
+MP_KernelFramesFunction MP_calcPixelFastHDRabsdistFrames;
+MP_KernelFramesFunction MP_calcPixelFastHDRrgbabsdistFrames;
+MP_KernelFramesFunction MP_calcPixelFastHDRdistanceFrames;

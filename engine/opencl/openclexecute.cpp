@@ -290,7 +290,7 @@ int OpenCLManager::executeKernel(const char* name, unsigned width, unsigned heig
 
 int OpenCLManager::executeKernelFrames(const char* name, unsigned width, unsigned height,
                                        const MP_KernelFrame* frames, int count, int atOnce, int category,
-                                       float progressStart, float progressDelta)
+                                       float progressStart, float progressDelta, unsigned dstPixelBytes)
 {
     MP::EngineLock lock;
     const auto oneByOne = [&]()
@@ -298,8 +298,8 @@ int OpenCLManager::executeKernelFrames(const char* name, unsigned width, unsigne
         int result = 0;
         for (int k = 0; k < count; ++k)
             result = executeKernel(name, width, height, reinterpret_cast<float*>(frames[k].src),
-                                   reinterpret_cast<float*>(frames[k].dst), 6, 6, frames[k].params, category,
-                                   progressStart, progressDelta);
+                                   reinterpret_cast<float*>(frames[k].dst), 6, dstPixelBytes,
+                                   frames[k].params, category, progressStart, progressDelta);
         return result;
     };
     if (!name || count <= 0 || !frames)
@@ -318,14 +318,14 @@ int OpenCLManager::executeKernelFrames(const char* name, unsigned width, unsigne
     // when every one of them would run on the processor, whole or in stripes.
     std::vector<MP_KernelFrame> run;
     bool processor = true;
-    const double wholeBytes = (double)width * (double)height * 12.0;
+    const double wholeBytes = (double)width * (double)height * (6.0 + dstPixelBytes);
     for (int k = 0; k < count && processor; ++k)
     {
         MP_Params* params = frames[k].params;
         if (!MP_UI_isKernelExecutionNeeded(name, params))
             continue;
         double stripeBytes = 0.0;
-        prepareBlock(name, width, height, 6, 6, params, &stripeBytes);
+        prepareBlock(name, width, height, 6, dstPixelBytes, params, &stripeBytes);
         processor = chooseCalcMode(name, width, height, stripeBytes) == 1 &&
                     chooseCalcMode(name, width, height, wholeBytes) == 1;
         run.push_back(frames[k]);
@@ -342,8 +342,9 @@ int OpenCLManager::executeKernelFrames(const char* name, unsigned width, unsigne
         setKernelSuperquadricTable(kernelRadius(name, f.params), f.params);
     }
     MP_UI_SetCalcMode(1);
-    const int result = MP_UI_executeKernelFrames(name, width, height, run.data(), static_cast<int>(run.size()),
-                                                 atOnce, 6, 6, category, progressStart, progressDelta);
+    const int result =
+        MP_UI_executeKernelFrames(name, width, height, run.data(), static_cast<int>(run.size()), atOnce, 6,
+                                  dstPixelBytes, category, progressStart, progressDelta);
     if (MP::KernelOutput())
     {
         std::printf("%11.4f ms %s/%s/komplett, %d pictures, up to %d side by side,Err:%d\r\n",

@@ -119,9 +119,11 @@ public:
     // `count` calls of executeKernel in turn would: when every picture would run on the processor and
     // the kernel has a form for several pictures, up to atOnce of them side by side on the task pool
     // (each at once needs the kernel's working memory for one picture), else one executeKernel call
-    // each. Returns the last status. Holds the engine lock for the whole run.
+    // each. Returns the last status. Holds the engine lock for the whole run. The pictures are RGB16 in;
+    // out RGB16, or one 16-bit weight (dstPixelBytes 2) for the weight metrics.
     int executeKernelFrames(const char* name, unsigned width, unsigned height, const MP_KernelFrame* frames,
-                            int count, int atOnce, int category, float progressStart, float progressDelta);
+                            int count, int atOnce, int category, float progressStart, float progressDelta,
+                            unsigned dstPixelBytes = 6);
     int executeKernelFull(const char* name, unsigned width, unsigned height, float* src, float* dst,
                           unsigned srcPixelBytes, unsigned dstPixelBytes, MP_Params* params, int category,
                           float progressStart, float progressDelta, bool uploadSource = true,

@@ -2,8 +2,11 @@
 // keeps one sum per column and walks the image row by row.
 #include "sampling/MP_blur.h"
 
-#include <cstdlib>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <type_traits>
 
 #if defined(__linux__)
@@ -585,6 +588,143 @@ inline int kernelRadius(int kernelSize, int passes)
 {
     return passes > 0 ? kernelSize / passes : 0;
 }
+
+// Vertical stage in place over the columns [x0, x1) of one map. A row is overwritten as soon as its
+// result is known, so the rows the window still has to take out again are kept, as they were, in a
+// ring of min(r + 1, h) rows of the strip: row y - r is the oldest one the window needs, and the row
+// that takes its slot is y + 1. Rows the window takes in lie below y and are still untouched.
+template <typename Acc>
+void verInPlace(uint16_t* img, Acc* colsum, uint16_t* ring, int w, int h, int x0, int x1, int r,
+                const FixedRule<uint16_t>& rule)
+{
+    const int sw = x1 - x0;
+    const size_t stride = static_cast<size_t>(w);
+    const int m = r + 1 < h ? r + 1 : h;
+    uint16_t* const col = img + x0;
+    for (int k = 0; k < sw; ++k)
+        colsum[k] = static_cast<Acc>(r) * static_cast<Acc>(col[k]);
+    for (int i = 0; i <= r; ++i)
+    {
+        const uint16_t* row = col + static_cast<size_t>(i < h - 1 ? i : h - 1) * stride;
+        for (int k = 0; k < sw; ++k)
+            colsum[k] += static_cast<Acc>(row[k]);
+    }
+    for (int y = 0; y < h; ++y)
+    {
+        uint16_t* d = col + static_cast<size_t>(y) * stride;
+        if (y == h - 1)
+        {
+            for (int k = 0; k < sw; ++k)
+                d[k] = rule.ver(colsum[k]);
+            break;
+        }
+        const int ya = y + r + 1 < h - 1 ? y + r + 1 : h - 1;
+        const int ys = y - r > 0 ? y - r : 0;
+        const uint16_t* add = col + static_cast<size_t>(ya) * stride;
+        const uint16_t* sub = ring + static_cast<size_t>(ys % m) * sw;
+        uint16_t* kept = ring + static_cast<size_t>(y % m) * sw;
+        // Kept before the result replaces it; at y = 0 the row to take out is this very copy.
+        std::memcpy(kept, d, static_cast<size_t>(sw) * sizeof(uint16_t));
+        for (int k = 0; k < sw; ++k)
+        {
+            Acc s = colsum[k];
+            d[k] = rule.ver(s);
+            s += static_cast<Acc>(add[k]);
+            s -= static_cast<Acc>(sub[k]);
+            colsum[k] = s;
+        }
+    }
+}
+
+// Columns per piece of the in-place vertical stage: rows of 1 KB keep the hardware prefetch going
+// down the strip, as long as the ring of kept rows stays within kRingBytes; wider radii take narrower
+// strips (down to a cache line).
+constexpr int kStripColumns = 512;
+constexpr int kMinStripColumns = 32;
+constexpr size_t kRingBytes = size_t(1) << 20;
+// Rows per piece of the in-place horizontal stage.
+constexpr int kMapRows = 16;
+
+// One stage of the in-place smoothing of several maps: the pieces (rows or column strips of every map)
+// are claimed one at a time by the wave's tasks, each with its own scratch.
+struct MapsWave
+{
+    uint16_t* const* maps;
+    int count;
+    int width;
+    int height;
+    int radius;
+    int strip; // columns of a vertical piece
+    int piecesPerMap;
+    char* scratch; // taskBytes per task
+    size_t taskBytes;
+    std::atomic<int> next{0};
+};
+
+// The rows of a piece: each row is copied to the task's scratch row and smoothed from there back into
+// its place.
+void mapsHorTask(TaskFuncParams tp)
+{
+    MapsWave& v = *static_cast<MapsWave*>(tp.ptr_a);
+    uint16_t* line =
+        reinterpret_cast<uint16_t*>(v.scratch + static_cast<size_t>(tp.slice_index) * v.taskBytes);
+    const FixedRule<uint16_t> rule(v.radius);
+    const int total = v.count * v.piecesPerMap;
+    for (int p = v.next.fetch_add(1, std::memory_order_relaxed); p < total;
+         p = v.next.fetch_add(1, std::memory_order_relaxed))
+    {
+        // Piece p is piece p / count of map p % count: the maps are worked side by side.
+        uint16_t* map = v.maps[p % v.count];
+        const int y0 = (p / v.count) * kMapRows;
+        const int y1 = y0 + kMapRows < v.height ? y0 + kMapRows : v.height;
+        for (int y = y0; y < y1; ++y)
+        {
+            uint16_t* row = map + static_cast<size_t>(y) * v.width;
+            std::memcpy(line, row, static_cast<size_t>(v.width) * sizeof(uint16_t));
+            if (v.radius < kWideRadius)
+                horClamp<uint16_t, int32_t, 1, kMask1>(line, row, v.width, 0, 1, v.radius, rule);
+            else
+                horClamp<uint16_t, int64_t, 1, kMask1>(line, row, v.width, 0, 1, v.radius, rule);
+        }
+    }
+}
+
+void mapsVerTask(TaskFuncParams tp)
+{
+    MapsWave& v = *static_cast<MapsWave*>(tp.ptr_a);
+    char* own = v.scratch + static_cast<size_t>(tp.slice_index) * v.taskBytes;
+    void* colsum = own;
+    uint16_t* ring = reinterpret_cast<uint16_t*>(own + static_cast<size_t>(v.strip) * kColsumBytes);
+    const FixedRule<uint16_t> rule(v.radius);
+    const int total = v.count * v.piecesPerMap;
+    for (int p = v.next.fetch_add(1, std::memory_order_relaxed); p < total;
+         p = v.next.fetch_add(1, std::memory_order_relaxed))
+    {
+        uint16_t* map = v.maps[p % v.count];
+        const int x0 = (p / v.count) * v.strip;
+        const int x1 = x0 + v.strip < v.width ? x0 + v.strip : v.width;
+        if (v.radius < kWideRadius)
+            verInPlace(map, static_cast<int32_t*>(colsum), ring, v.width, v.height, x0, x1, v.radius, rule);
+        else
+            verInPlace(map, static_cast<int64_t*>(colsum), ring, v.width, v.height, x0, x1, v.radius, rule);
+    }
+}
+
+// One wave: up to `tasks` tasks, task k with scratch slot k, until every piece is claimed.
+void runMapsWave(MapsWave& v, TaskFunc func, int pieces, int tasks)
+{
+    v.piecesPerMap = pieces;
+    v.next.store(0, std::memory_order_relaxed);
+    TaskFuncParams tp;
+    tp.ptr_a = &v;
+    const int total = v.count * pieces;
+    for (int k = 0; k < tasks && k < total; ++k)
+    {
+        tp.slice_index = k;
+        C_AddTask(func, tp);
+    }
+    C_WaitTasks();
+}
 } // namespace
 
 // Task bodies of the pool members.
@@ -742,4 +882,53 @@ int MP_MT_CalcSPGrey16Smooth(int mode, int width, int height, uint16_t* buffer)
                              : MP_MT_BlurUnsignedShortBufferKernelSize(6, 2, width, height, buffer, buffer, 2, 2);
     // An out-of-memory blur left the map as it was: say so rather than report success.
     return rc == -1 ? -1 : 0;
+}
+
+int MP_MT_BlurUnsignedShortMapsInPlace(int kernelSize, int passes, int width, int height,
+                                       uint16_t* const* maps, int count)
+{
+    if (!maps)
+        return -2;
+    for (int k = 0; k < count; ++k)
+        if (!maps[k])
+            return -2;
+    if (width < 1 || height < 1)
+        return -7;
+    if (count < 1 || passes <= 0 || kernelSize / passes <= 0)
+        return 0;
+    int r = kernelSize / passes;
+    // A radius of 0 (one-pixel-wide maps) still rounds every stage, as the other members do.
+    if (r >= width)
+        r = width - 1;
+    MP::EngineLock lock;
+    const int tasks = std::max(1, MP_UI_GetIdealThreadCount());
+    const size_t ringRows = static_cast<size_t>(r + 1 < height ? r + 1 : height);
+    int strip = kStripColumns;
+    while (strip > kMinStripColumns && ringRows * strip * sizeof(uint16_t) > kRingBytes)
+        strip /= 2;
+    const size_t verBytes = static_cast<size_t>(strip) * (kColsumBytes + ringRows * sizeof(uint16_t));
+    const size_t horBytes = static_cast<size_t>(width) * sizeof(uint16_t);
+    // Whole cache lines per task, so that no two tasks write to the same line.
+    const size_t taskBytes = (std::max(verBytes, horBytes) + 63) / 64 * 64;
+    char* scratch = static_cast<char*>(std::aligned_alloc(64, taskBytes * static_cast<size_t>(tasks)));
+    if (!scratch)
+        return -1;
+    MapsWave wave;
+    wave.maps = maps;
+    wave.count = count;
+    wave.width = width;
+    wave.height = height;
+    wave.radius = r;
+    wave.strip = strip;
+    wave.scratch = scratch;
+    wave.taskBytes = taskBytes;
+    const int rowPieces = (height + kMapRows - 1) / kMapRows;
+    const int strips = (width + strip - 1) / strip;
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        runMapsWave(wave, mapsHorTask, rowPieces, tasks);
+        runMapsWave(wave, mapsVerTask, strips, tasks);
+    }
+    std::free(scratch);
+    return 0;
 }

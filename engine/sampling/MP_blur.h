@@ -33,6 +33,14 @@ int MP_MT_BlurUnsignedShort3RBBufferKernelSize(int kernelSize, int passes, int w
 int MP_MT_BlurFloat3BufferKernelSize(int kernelSize, int passes, int width, int height, float* src, float* dst,
                                      int srcPixelBytes, int pixelBytes);
 
+// Smooths `count` one-channel maps of one size in place, each as MP_MT_BlurUnsignedShortBufferKernelSize
+// would, bit for bit, but all of them in the same waves of pool tasks and without an intermediate
+// image: a task's scratch is one row, or the column sums and min(r + 1, height) kept rows of a strip of
+// columns. Results: 0 done (also for a count or r below 1), -1 no scratch memory (maps untouched), -2 a
+// null list or map, -7 a width or height below 1.
+int MP_MT_BlurUnsignedShortMapsInPlace(int kernelSize, int passes, int width, int height,
+                                       uint16_t* const* maps, int count);
+
 // Caller's thread, clamped edges. The float members clamp the final result to at least 0.
 int MP_BlurFloatBufferKernelSize(int kernelSize, int passes, int width, int height, float* src, float* dst,
                                  int srcPixelBytes, int pixelBytes);

@@ -1,6 +1,6 @@
 // Box blurs: every 16-bit member against a direct window evaluation (the sum of the 2r + 1 clamped or
 // wrapped samples, rounded as ((S >> 8) * (65536 / (2r + 1))) >> 8 after each stage), the pool members
-// for several slice counts, and the bad inputs.
+// (and the in-place smoothing of several maps) for several slice counts, and the bad inputs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -192,6 +192,60 @@ TEST(BlurUnsigned, EveryMemberMatchesTheWindowSumsForEverySliceCount)
                 ASSERT_EQ(b[i], three[i]) << "green sample " << i / 3 << " changed";
         }
     }
+}
+
+// Several maps smoothed in place side by side: each equals its own window sums. The shapes add, to a few
+// of the small ones, maps over 1024 columns wide (several column strips, the last one partial), several
+// pieces of rows, and radii beyond the height or the width.
+TEST(BlurMapsInPlace, EveryMapMatchesTheWindowSumsForEverySliceCount)
+{
+    const Shape shapes[] = {{9, 7, 2, 1},     {5, 4, 30, 1},    {1, 6, 4, 2},
+                            {13, 3, 6, 2},    {1100, 9, 9, 3},  {1030, 37, 21, 1},
+                            {1025, 5, 40, 1}, {257, 2, 600, 2}, {129, 41, 21, 1}};
+    constexpr int kMaps = 3;
+    for (const Shape& s : shapes)
+    {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " K=" << s.k << " n=" << s.n);
+        std::vector<std::vector<int>> in, want;
+        for (int m = 0; m < kMaps; ++m)
+        {
+            // The last map is dark, so that the low bits the stages drop show.
+            in.push_back(randomImage(s.w * s.h, 0, m == kMaps - 1 ? 700 : 65535, 31 * m + s.w + s.h));
+            want.push_back(refBlur16(in.back(), s.w, s.h, 1, 1, s.k, s.n, false));
+        }
+        for (int t : kThreads)
+        {
+            SCOPED_TRACE(testing::Message() << "threads " << t);
+            ThreadCount tc(t);
+            std::vector<std::vector<uint16_t>> b;
+            uint16_t* maps[kMaps];
+            for (int m = 0; m < kMaps; ++m)
+                b.push_back(toBuffer<uint16_t>(in[m]));
+            for (int m = 0; m < kMaps; ++m)
+                maps[m] = b[m].data();
+            ASSERT_EQ(MP_MT_BlurUnsignedShortMapsInPlace(s.k, s.n, s.w, s.h, maps, kMaps), 0);
+            for (int m = 0; m < kMaps; ++m)
+                EXPECT_EQ(toInts(b[m]), want[m]) << "map " << m;
+        }
+    }
+}
+
+TEST(BlurMapsInPlace, BadInputAndNothingToDoLeaveTheMapsAlone)
+{
+    const std::vector<int> img = randomImage(6 * 4, 0, 65535, 5);
+    auto a = toBuffer<uint16_t>(img);
+    auto b = toBuffer<uint16_t>(img);
+    uint16_t* both[2] = {a.data(), b.data()};
+    uint16_t* second[2] = {a.data(), nullptr};
+    EXPECT_EQ(MP_MT_BlurUnsignedShortMapsInPlace(3, 1, 6, 4, nullptr, 2), -2);
+    EXPECT_EQ(MP_MT_BlurUnsignedShortMapsInPlace(3, 1, 6, 4, second, 2), -2);
+    EXPECT_EQ(MP_MT_BlurUnsignedShortMapsInPlace(3, 1, 0, 4, both, 2), -7);
+    EXPECT_EQ(MP_MT_BlurUnsignedShortMapsInPlace(3, 1, 6, -1, both, 2), -7);
+    EXPECT_EQ(MP_MT_BlurUnsignedShortMapsInPlace(3, 1, 6, 4, both, 0), 0);
+    for (const Shape c : {Shape{6, 4, 2, 3}, Shape{6, 4, 5, 0}, Shape{6, 4, -4, 2}})
+        EXPECT_EQ(MP_MT_BlurUnsignedShortMapsInPlace(c.k, c.n, c.w, c.h, both, 2), 0) << c.k << "/" << c.n;
+    EXPECT_EQ(toInts(a), img);
+    EXPECT_EQ(toInts(b), img);
 }
 
 TEST(BlurSigned, PoolAndParameterMembersRoundTowardsMinusInfinity)

@@ -1,5 +1,5 @@
 // The weight operators' common frame: radius and loop step, weight code, slicing over the pool,
-// missing working memory, and every operator run by name.
+// missing working memory, every operator run by name, and the table metrics over several frames.
 #include "weights_support.h"
 
 #include <limits>
@@ -174,6 +174,60 @@ TEST_F(WeightsFrame, MissingWorkingMemoryReturnsMinusOneBeforeAnyWrite)
         status = MP_UI_executeKernel(name, 9, 7, in, m.data(), 6, 2, P.get(), -1, 0.0f, 0.0f);
         EXPECT_EQ(-1, status);
         EXPECT_EQ(Map(63, 0), m);
+    }
+}
+
+// The table metrics over several frames side by side: every frame's map is the one a call of its own
+// gives, for any number of slices and frames at once; without the tables' memory no map is written.
+TEST_F(WeightsFrame, TableMetricsSideBySideEqualOneCallPerFrame)
+{
+    const int w = 37, h = 45, count = 3;
+    const char* const tables[] = {"MP_calcPixelFastHDRentropy", "MP_calcPixelFastHDRmaxentropy",
+                                  "MP_calcPixelFastHDRabsdist", "MP_calcPixelFastHDRrgbabsdist",
+                                  "MP_calcPixelFastHDRdistance"};
+    std::vector<Image> sources;
+    std::vector<ParamsPtr> blocks;
+    for (int k = 0; k < count; ++k)
+    {
+        sources.push_back(texture(w, h, 11u + static_cast<unsigned>(k)));
+        // The merge's per-frame weight and luminance exponent.
+        blocks.push_back(makeParams(0.01f, 0.5f, 0.3f + 0.25f * k, 0.5f, 0.6f + 0.4f * k, 1));
+    }
+    for (const char* name : tables)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(MP_UI_hasKernelFramesForm(name));
+        std::vector<Map> alone;
+        for (int k = 0; k < count; ++k)
+            alone.push_back(
+                run(name, w, h, sources[static_cast<size_t>(k)], blocks[static_cast<size_t>(k)].get()));
+        ASSERT_NE(alone[0], alone[2]);
+        for (int threads : {1, 3, 8})
+            for (int atOnce : {2, 3})
+            {
+                SCOPED_TRACE(testing::Message() << threads << " threads, " << atOnce << " at once");
+                MP_UI_SetIdealThreadCount(threads);
+                std::vector<Map> maps(count, Map(static_cast<size_t>(w) * h, 0));
+                std::vector<MP_KernelFrame> frames;
+                for (int k = 0; k < count; ++k)
+                    frames.push_back({sources[static_cast<size_t>(k)].data(),
+                                      maps[static_cast<size_t>(k)].data(),
+                                      blocks[static_cast<size_t>(k)].get()});
+                ASSERT_EQ(
+                    MP_UI_executeKernelFrames(name, w, h, frames.data(), count, atOnce, 6, 2, -1, 0.0f, 0.0f),
+                    0);
+                EXPECT_EQ(maps, alone);
+            }
+        MP::SetHDRAllocFailHook(failScratch);
+        std::vector<Map> maps(count, Map(static_cast<size_t>(w) * h, 0));
+        std::vector<MP_KernelFrame> frames;
+        for (int k = 0; k < count; ++k)
+            frames.push_back({sources[static_cast<size_t>(k)].data(), maps[static_cast<size_t>(k)].data(),
+                              blocks[static_cast<size_t>(k)].get()});
+        EXPECT_EQ(MP_UI_executeKernelFrames(name, w, h, frames.data(), count, count, 6, 2, -1, 0.0f, 0.0f),
+                  -1);
+        MP::SetHDRAllocFailHook(nullptr);
+        EXPECT_EQ(maps, std::vector<Map>(count, Map(static_cast<size_t>(w) * h, 0)));
     }
 }
 
