@@ -1275,8 +1275,8 @@ FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags,
     const int bands = fif == FIF_JPEG && !headerOnly && check.vecDropRanges.isEmpty()
                           ? JpegBands::BandsFor(static_cast<uint64_t>(check.uiWidth) * check.uiHeight,
                                                 JpegBands::Budget())
-                          : 1;
-    if (bands > 1)
+                          : 0;
+    if (bands > 0)
     {
         // Held in memory only when smaller than the picture it decodes to (as any real JPEG is).
         bitmap = JpegBands::DecodeFile(path, flags, bands,

@@ -23,7 +23,7 @@ namespace JpegBands
 {
 namespace
 {
-thread_local int t_iBudget = 1;
+thread_local int t_iBudget = 0;
 
 // Any warning ends a band as an error does: a frame the decoder had to say something about is
 // FreeImage's to decode, which reports it to the image guard.
@@ -242,8 +242,8 @@ FIBITMAP* BitmapFor(FIBITMAP* header, const SFrame& frame)
 
 int BandsFor(uint64_t pixels, int budget)
 {
-    if (budget <= 1 || pixels < kMinSplitPixels)
-        return 1;
+    if (budget < 1 || pixels < kMinSplitPixels)
+        return 0;
     return static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(budget), pixels / kMinBandPixels));
 }
 

@@ -21,11 +21,14 @@ constexpr uint64_t kMinSplitPixels = 4000000;
 // Each band produces at least this many pixels.
 constexpr uint64_t kMinBandPixels = 1000000;
 
-// The bands a picture of `pixels` is decoded in when `budget` processors are its own (1: whole).
+// The bands a picture of `pixels` is decoded in when `budget` processors are its own; 0 when
+// FreeImage decodes it: no budget was given, or the picture is small. One band is still worth it on
+// one processor: it writes the bitmap's order at once, where FreeImage swaps red and blue after.
 int BandsFor(uint64_t pixels, int budget);
 
-// The processors a JPEG decoded on this thread may use while the object lives; without one a
-// decode takes 1 (whole, as FreeImage decodes). The image loader sets it for each frame of a wave.
+// The processors a JPEG decoded on this thread may use while the object lives (at least 1); without
+// one (0) FreeImage decodes every JPEG as it always did. The image loader sets it for each frame of a
+// wave.
 class CBudget
 {
 public:

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 // clang-format off
@@ -325,7 +326,8 @@ TEST(JpegBandsTest, FilesTheBandsDoNotTakeAreLeftToFreeImage)
 
 TEST(JpegBandsTest, BandsAndShares)
 {
-    // Pictures under a few million pixels stay whole; each band makes a million pixels at least.
+    // Pictures under a few million pixels, and decodes nobody gave processors, are FreeImage's; each
+    // band makes a million pixels at least.
     struct SBands
     {
         uint64_t pixels;
@@ -333,7 +335,7 @@ TEST(JpegBandsTest, BandsAndShares)
         int bands;
     };
     for (const SBands& c : {SBands{24000000, 8, 8}, SBands{24000000, 3, 3}, SBands{24000000, 1, 1},
-                            SBands{24000000, 0, 1}, SBands{JpegBands::kMinSplitPixels - 1, 8, 1},
+                            SBands{24000000, 0, 0}, SBands{JpegBands::kMinSplitPixels - 1, 8, 0},
                             SBands{JpegBands::kMinSplitPixels, 8, 4}, SBands{6500000, 8, 6}})
         EXPECT_EQ(JpegBands::BandsFor(c.pixels, c.budget), c.bands) << c.pixels << " " << c.budget;
     // A wave's frames share its processors, all of them, at least one each.
@@ -350,12 +352,14 @@ TEST(JpegBandsTest, BandsAndShares)
             shares.push_back(JpegBands::ShareOf(c.processors, c.frames, i));
         EXPECT_EQ(shares, c.shares) << c.processors << " on " << c.frames;
     }
-    EXPECT_EQ(JpegBands::Budget(), 1);
+    EXPECT_EQ(JpegBands::Budget(), 0);
     {
         const JpegBands::CBudget budget(5);
         EXPECT_EQ(JpegBands::Budget(), 5);
+        const JpegBands::CBudget none(0);
+        EXPECT_EQ(JpegBands::Budget(), 1);
     }
-    EXPECT_EQ(JpegBands::Budget(), 1);
+    EXPECT_EQ(JpegBands::Budget(), 0);
 }
 
 // Large files through the image guard with processors to spare give what the guard gives without
@@ -398,11 +402,13 @@ TEST(JpegBandsTest, GuardAndLoaderOutcomeUnchanged)
     ASSERT_NE(today[1], nullptr);
     EXPECT_EQ(today[2], nullptr);
     EXPECT_EQ(today[3], nullptr);
+    // One processor (one band on the calling thread) and several.
+    for (int processors : {1, 4})
     {
-        const JpegBands::CBudget budget(4);
+        const JpegBands::CBudget budget(processors);
         for (int i = 0; i < paths.size(); ++i)
         {
-            SCOPED_TRACE(files[i].name);
+            SCOPED_TRACE(std::string(files[i].name) + " on " + std::to_string(processors));
             QString reason;
             FIBITMAP* b = ImageGuard::DecodeImageFile(paths[i], FIF_JPEG, kLoaderFlags, &reason);
             EXPECT_EQ(reason, todayReasons[i]);
