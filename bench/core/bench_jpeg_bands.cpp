@@ -54,8 +54,8 @@ void BM_FreeImageWhole(benchmark::State& state)
     const QByteArray& j = Jpeg();
     for (auto _ : state)
     {
-        FIMEMORY* memory =
-            FreeImage_OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(j.data())), static_cast<DWORD>(j.size()));
+        FIMEMORY* memory = FreeImage_OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(j.data())),
+                                                static_cast<DWORD>(j.size()));
         FIBITMAP* b = FreeImage_LoadFromMemory(FIF_JPEG, memory, JPEG_ACCURATE | JPEG_EXIFROTATE);
         FreeImage_CloseMemory(memory);
         benchmark::DoNotOptimize(b);
@@ -69,8 +69,9 @@ void BM_Bands(benchmark::State& state)
     const QByteArray& j = Jpeg();
     for (auto _ : state)
     {
-        FIBITMAP* b = JpegBands::Decode(reinterpret_cast<const uint8_t*>(j.constData()), static_cast<size_t>(j.size()),
-                                        JPEG_ACCURATE | JPEG_EXIFROTATE, static_cast<int>(state.range(0)));
+        FIBITMAP* b =
+            JpegBands::Decode(reinterpret_cast<const uint8_t*>(j.constData()), static_cast<size_t>(j.size()),
+                              JPEG_ACCURATE | JPEG_EXIFROTATE, static_cast<int>(state.range(0)));
         if (!b)
         {
             state.SkipWithError("the bands did not take the file");

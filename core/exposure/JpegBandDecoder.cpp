@@ -44,9 +44,7 @@ void BandEmit(j_common_ptr info, int level)
         std::longjmp(reinterpret_cast<SBandErrors*>(info->err)->jump, 1);
 }
 
-void BandSilent(j_common_ptr)
-{
-}
+void BandSilent(j_common_ptr) {}
 
 void InitErrors(jpeg_decompress_struct* info, SBandErrors* errors)
 {
@@ -187,7 +185,7 @@ bool DecodeBand(SShared* s, unsigned first, unsigned end)
         const unsigned count = std::min<unsigned>(16, end - info.output_scanline);
         for (unsigned i = 0; i < count; ++i)
             rows[i] = FreeImage_GetScanLine(bitmap, static_cast<int>(bottom - (info.output_scanline + i)));
-    ok = jpeg_read_scanlines(&info, rows, count) > 0;
+        ok = jpeg_read_scanlines(&info, rows, count) > 0;
     }
     // The last band reads on to the end of the data as a whole decode does, hearing what is there.
     if (ok && end == s->frame.height)
@@ -216,8 +214,8 @@ bool TurnsByExif(FIBITMAP* header)
 FIBITMAP* BitmapFor(FIBITMAP* header, const SFrame& frame)
 {
     FIBITMAP* bitmap =
-        FreeImage_Allocate(static_cast<int>(frame.width), static_cast<int>(frame.height), 8 * frame.components,
-                           FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
+        FreeImage_Allocate(static_cast<int>(frame.width), static_cast<int>(frame.height),
+                           8 * frame.components, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
     if (!bitmap)
         return nullptr;
     if (frame.components == 1)
@@ -271,8 +269,8 @@ int ShareOf(int processors, int frames, int index)
 
 FIBITMAP* Decode(const uint8_t* data, size_t size, int flags, int bands)
 {
-    if (!data || size < 4 || size > 0x7fff0000u || bands < 1 || (flags & ~(JPEG_ACCURATE | JPEG_EXIFROTATE)) ||
-        !(flags & JPEG_ACCURATE))
+    if (!data || size < 4 || size > 0x7fff0000u || bands < 1 ||
+        (flags & ~(JPEG_ACCURATE | JPEG_EXIFROTATE)) || !(flags & JPEG_ACCURATE))
         return nullptr;
     SShared shared;
     shared.data = data;
@@ -300,12 +298,14 @@ FIBITMAP* Decode(const uint8_t* data, size_t size, int flags, int bands)
     }
     // The metadata as FreeImage reads it (EXIF, comments, ICC profile, resolution, thumbnail).
     FIBITMAP* bitmap = nullptr;
-    if (FIMEMORY* memory = shared.failed.load() ? nullptr
-                                                : FreeImage_OpenMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size)))
+    if (FIMEMORY* memory = shared.failed.load()
+                               ? nullptr
+                               : FreeImage_OpenMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size)))
     {
         FIBITMAP* header = FreeImage_LoadFromMemory(FIF_JPEG, memory, flags | FIF_LOAD_NOPIXELS);
         FreeImage_CloseMemory(memory);
-        if (header && FreeImage_GetWidth(header) == frame.width && FreeImage_GetHeight(header) == frame.height &&
+        if (header && FreeImage_GetWidth(header) == frame.width &&
+            FreeImage_GetHeight(header) == frame.height &&
             FreeImage_GetBPP(header) == 8u * static_cast<unsigned>(frame.components) &&
             !((flags & JPEG_EXIFROTATE) && TurnsByExif(header)))
             bitmap = BitmapFor(header, frame);

@@ -46,12 +46,14 @@ struct SJpeg
 // An EXIF block with the camera's make and an orientation.
 std::vector<JOCTET> ExifBlock(int orientation)
 {
+    // clang-format off
     std::vector<JOCTET> b = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
                              2, 0,                                       // two entries
                              0x0F, 0x01, 2, 0, 6, 0, 0, 0, 38, 0, 0, 0, // Make, ASCII, 6 at 38
                              0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<JOCTET>(orientation), 0, 0, 0,
                              0, 0, 0, 0, // no next directory
                              'M', 'a', 'k', 'e', 'r', 0};
+    // clang-format on
     return b;
 }
 
@@ -115,8 +117,8 @@ QByteArray Encode(const SJpeg& s)
 
 FIBITMAP* FreeImageDecode(const QByteArray& bytes, int flags)
 {
-    FIMEMORY* memory =
-        FreeImage_OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())), static_cast<DWORD>(bytes.size()));
+    FIMEMORY* memory = FreeImage_OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+                                            static_cast<DWORD>(bytes.size()));
     FIBITMAP* b = FreeImage_LoadFromMemory(FIF_JPEG, memory, flags);
     FreeImage_CloseMemory(memory);
     return b;
@@ -124,8 +126,8 @@ FIBITMAP* FreeImageDecode(const QByteArray& bytes, int flags)
 
 FIBITMAP* BandDecode(const QByteArray& bytes, int flags, int bands)
 {
-    return JpegBands::Decode(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()),
-                             flags, bands);
+    return JpegBands::Decode(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                             static_cast<size_t>(bytes.size()), flags, bands);
 }
 
 void ExpectSameTags(FIBITMAP* a, FIBITMAP* b)
@@ -141,11 +143,13 @@ void ExpectSameTags(FIBITMAP* a, FIBITMAP* b)
         do
         {
             FITAG* other = nullptr;
-            ASSERT_TRUE(FreeImage_GetMetadata(m, b, FreeImage_GetTagKey(tag), &other)) << FreeImage_GetTagKey(tag);
+            ASSERT_TRUE(FreeImage_GetMetadata(m, b, FreeImage_GetTagKey(tag), &other))
+                << FreeImage_GetTagKey(tag);
             EXPECT_EQ(FreeImage_GetTagType(tag), FreeImage_GetTagType(other));
             EXPECT_EQ(FreeImage_GetTagCount(tag), FreeImage_GetTagCount(other));
             ASSERT_EQ(FreeImage_GetTagLength(tag), FreeImage_GetTagLength(other));
-            EXPECT_EQ(std::memcmp(FreeImage_GetTagValue(tag), FreeImage_GetTagValue(other), FreeImage_GetTagLength(tag)),
+            EXPECT_EQ(std::memcmp(FreeImage_GetTagValue(tag), FreeImage_GetTagValue(other),
+                                  FreeImage_GetTagLength(tag)),
                       0)
                 << FreeImage_GetTagKey(tag);
         } while (FreeImage_FindNextMetadata(walk, &tag));
