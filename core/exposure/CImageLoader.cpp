@@ -17,8 +17,10 @@
 #include "exposure/ExposureKernels.h"
 #include "host/IHostServices.h"
 #include "exposure/ImageFileGuard.h"
+#include "exposure/JpegBandDecoder.h"
 #include "MP_calc.h"
 #include "runtime/MP_files.h"
+#include "runtime/MP_system.h"
 #include "views/MP_stats.h"
 
 std::atomic<int> CImageLoader::sm_iPeakRunning{0};
@@ -159,6 +161,7 @@ void CLoadThread::Work()
     {
         m_bIsImage = true;
         QString failure, warning;
+        const JpegBands::CBudget budget(m_iProcessors);
         FIBITMAP* bitmap = LoadImageToFiBitmap(m_strFile, &m_fPreviewLuminance, nullptr, &failure, &warning);
         std::printf("%6.2f ms Load: %s\n", MP_UI_CalcTimeDifference(t),
                     ImageGuard::EncodeFileName(m_strFile).constData());
@@ -259,11 +262,22 @@ void CImageLoader::Load()
             DestroyThreads();
             return;
         }
-        int started = 0;
+        QVector<CLoadThread*> wave;
         for (CLoadThread* t : m_vecThreads)
         {
             if (!t || t->HasRun() || t->isRunning() || m_vecStarted.contains(t))
                 continue;
+            wave.append(t);
+            if (m_iMaxThreads > 0 && wave.size() >= m_iMaxThreads)
+                break;
+        }
+        // The frames of a wave decode side by side and share the processors between them: a large
+        // JPEG takes its share in row bands.
+        const int processors = MP::UsableProcessorCount();
+        for (int i = 0; i < wave.size(); ++i)
+        {
+            CLoadThread* t = wave[i];
+            t->m_iProcessors = JpegBands::ShareOf(processors, wave.size(), i);
             const QString name = CExposure::ExtractFileName(t->m_strFile);
             host->AddMessage(1,
                              (t->m_bLoad ? QCoreApplication::translate("CImageLoader", "Lade Bild")
@@ -272,9 +286,6 @@ void CImageLoader::Load()
                              0, -1.0f);
             m_vecStarted.append(t);
             t->start(QThread::InheritPriority);
-            ++started;
-            if (m_iMaxThreads > 0 && started >= m_iMaxThreads)
-                break;
         }
         for (CLoadThread* t : m_vecThreads)
         {

@@ -50,6 +50,8 @@ public:
     bool m_bIsImage = false;
     // The loader has waited for it and reported its progress.
     bool m_bCollected = false;
+    // The processors its decode may use: its share of those of its wave.
+    int m_iProcessors = 1;
 
 protected:
     void run() override;

@@ -1,4 +1,5 @@
 #include "exposure/ImageFileGuard.h"
+#include "exposure/JpegBandDecoder.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -1269,7 +1270,30 @@ FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags,
     t_bFatalMessage = false;
     t_iDecoderMessages = 0;
     FIBITMAP* bitmap = nullptr;
-    if (check.vecDropRanges.isEmpty())
+    // A large JPEG in row bands on the processors this thread's caller gave it: a file any of their
+    // decoders (or FreeImage's header reader) said a word about is decoded whole below, as before.
+    const int bands = fif == FIF_JPEG && !headerOnly && check.vecDropRanges.isEmpty()
+                          ? JpegBands::BandsFor(static_cast<uint64_t>(check.uiWidth) * check.uiHeight,
+                                                JpegBands::Budget())
+                          : 0;
+    if (bands > 0)
+    {
+        // Held in memory only when smaller than the picture it decodes to (as any real JPEG is).
+        bitmap = JpegBands::DecodeFile(path, flags, bands,
+                                       static_cast<uint64_t>(check.uiWidth) * check.uiHeight * 3u);
+        if (bitmap && (t_bFatalMessage || t_iDecoderMessages > 0))
+        {
+            FreeImage_Unload(bitmap);
+            bitmap = nullptr;
+        }
+        t_bFatalMessage = false;
+        t_iDecoderMessages = 0;
+    }
+    if (bitmap)
+    {
+        // decoded in bands
+    }
+    else if (check.vecDropRanges.isEmpty())
         bitmap = FreeImage_Load(fif, EncodeFileName(path).constData(), flags);
     else
     {

@@ -49,7 +49,8 @@ constexpr unsigned kTinySide = 16;
 // refused or what came back is no picture. `flags` go to FreeImage; FIF_LOAD_NOPIXELS reads the
 // metadata only. *damagedExif (optional) tells whether an EXIF block was left out. A picture taken
 // with a doubt (below kTinySide on a side, or a JPEG 2000 whose decoder reported faults without giving
-// up) sets *warning (optional) in the user's words; it is empty otherwise.
+// up) sets *warning (optional) in the user's words; it is empty otherwise. A large JPEG decoded where
+// processors were given to it (JpegBands::CBudget) is decoded in row bands, to the same bitmap.
 FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags, QString* reason = nullptr,
                           bool* damagedExif = nullptr, QString* warning = nullptr);
 
