@@ -1278,9 +1278,7 @@ FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags,
                           : 0;
     if (bands > 0)
     {
-        // Held in memory only when smaller than the picture it decodes to (as any real JPEG is).
-        bitmap = JpegBands::DecodeFile(path, flags, bands,
-                                       static_cast<uint64_t>(check.uiWidth) * check.uiHeight * 3u);
+        bitmap = JpegBands::DecodeFile(path, flags, bands);
         if (bitmap && (t_bFatalMessage || t_iDecoderMessages > 0))
         {
             FreeImage_Unload(bitmap);

@@ -1,13 +1,16 @@
 #include "exposure/JpegBandDecoder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -55,6 +58,87 @@ void InitErrors(jpeg_decompress_struct* info, SBandErrors* errors)
     errors->pub.output_message = BandSilent;
 }
 
+// Where a decoder reads the file's bytes: memory, or an open file read by position, so that every
+// band reads on its own from one descriptor and no copy of the whole file is held while the frames'
+// pictures are made (three 24 MP frames held 13 MB more at the load's peak).
+struct SSource
+{
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    int fd = -1;
+};
+
+// libjpeg's source reading a file by position through a buffer of its own.
+struct SFileSource
+{
+    jpeg_source_mgr pub; // first: libjpeg hands this back as the manager
+    int fd;
+    off_t at;
+    JOCTET buffer[65536];
+};
+
+void FileSourceInit(j_decompress_ptr) {}
+
+boolean FileSourceFill(j_decompress_ptr info)
+{
+    SFileSource* src = reinterpret_cast<SFileSource*>(info->src);
+    ssize_t got;
+    do
+        got = pread(src->fd, src->buffer, sizeof(src->buffer), src->at);
+    while (got < 0 && errno == EINTR);
+    if (got <= 0)
+    {
+        // As libjpeg's own file source does: a warning (which ends the band) and an end marker.
+        WARNMS(info, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        got = 2;
+    }
+    else
+        src->at += got;
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = static_cast<size_t>(got);
+    return TRUE;
+}
+
+void FileSourceSkip(j_decompress_ptr info, long count)
+{
+    SFileSource* src = reinterpret_cast<SFileSource*>(info->src);
+    if (count <= 0)
+        return;
+    if (static_cast<size_t>(count) <= src->pub.bytes_in_buffer)
+    {
+        src->pub.next_input_byte += count;
+        src->pub.bytes_in_buffer -= static_cast<size_t>(count);
+        return;
+    }
+    src->at += count - static_cast<long>(src->pub.bytes_in_buffer);
+    src->pub.bytes_in_buffer = 0;
+    src->pub.next_input_byte = src->buffer;
+}
+
+void FileSourceTerm(j_decompress_ptr) {}
+
+// The source set on the decoder; `file` must live as long as the decoder reads.
+void SetSource(jpeg_decompress_struct* info, const SSource& source, SFileSource* file)
+{
+    if (source.data)
+    {
+        jpeg_mem_src(info, source.data, static_cast<unsigned long>(source.size));
+        return;
+    }
+    file->fd = source.fd;
+    file->at = 0;
+    file->pub.init_source = FileSourceInit;
+    file->pub.fill_input_buffer = FileSourceFill;
+    file->pub.skip_input_data = FileSourceSkip;
+    file->pub.resync_to_restart = jpeg_resync_to_restart;
+    file->pub.term_source = FileSourceTerm;
+    file->pub.bytes_in_buffer = 0;
+    file->pub.next_input_byte = nullptr;
+    info->src = &file->pub;
+}
+
 // What every band's decoder must find in the header: the frame the bitmap was made for.
 struct SFrame
 {
@@ -85,7 +169,7 @@ void SetUp(jpeg_decompress_struct* info)
 }
 
 // The header read alone: whether the bands take the file, and its frame.
-bool Probe(const uint8_t* data, size_t size, SFrame* frame)
+bool Probe(const SSource& source, SFileSource* file, SFrame* frame)
 {
     jpeg_decompress_struct info;
     SBandErrors errors;
@@ -96,7 +180,7 @@ bool Probe(const uint8_t* data, size_t size, SFrame* frame)
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    SetSource(&info, source, file);
     bool taken = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && Baseline(&info);
     if (taken)
     {
@@ -115,8 +199,7 @@ bool Probe(const uint8_t* data, size_t size, SFrame* frame)
 
 struct SShared
 {
-    const uint8_t* data = nullptr;
-    size_t size = 0;
+    SSource source;
     SFrame frame;
     std::atomic<bool> failed{false};
     // The bitmap, once the caller has made it (null: none comes, the bands stop).
@@ -147,7 +230,7 @@ FIBITMAP* WaitForBitmap(SShared* s)
 // codes above the band are read while the caller still makes the bitmap (clearing its pages takes
 // as long as a band's work on a virtual machine).
 // Plain C data only between setjmp and the decoder's last call: a jump skips no destructor.
-bool DecodeBand(SShared* s, unsigned first, unsigned end)
+bool DecodeBand(SShared* s, SFileSource* file, unsigned first, unsigned end)
 {
     jpeg_decompress_struct info;
     SBandErrors errors;
@@ -158,7 +241,7 @@ bool DecodeBand(SShared* s, unsigned first, unsigned end)
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, s->data, static_cast<unsigned long>(s->size));
+    SetSource(&info, s->source, file);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !Baseline(&info))
     {
         jpeg_destroy_decompress(&info);
@@ -196,7 +279,11 @@ bool DecodeBand(SShared* s, unsigned first, unsigned end)
 
 void RunBand(SShared* s, unsigned first, unsigned end)
 {
-    if (!DecodeBand(s, first, end))
+    // The file source's buffer is the band's own, made before the decoder's jump point.
+    std::unique_ptr<SFileSource> file;
+    if (!s->source.data)
+        file.reset(new (std::nothrow) SFileSource);
+    if ((!s->source.data && !file) || !DecodeBand(s, file.get(), first, end))
         s->failed.store(true);
 }
 
@@ -267,16 +354,47 @@ int ShareOf(int processors, int frames, int index)
     return std::max(1, (processors + index % frames) / frames);
 }
 
-FIBITMAP* Decode(const uint8_t* data, size_t size, int flags, int bands)
+namespace
 {
-    if (!data || size < 4 || size > 0x7fff0000u || bands < 1 ||
-        (flags & ~(JPEG_ACCURATE | JPEG_EXIFROTATE)) || !(flags & JPEG_ACCURATE))
+// The header as FreeImage reads it (EXIF, comments, ICC profile, resolution, thumbnail), no pixels.
+FIBITMAP* ReadHeader(const SSource& source, std::FILE* file, int flags)
+{
+    if (source.data)
+    {
+        FIMEMORY* memory = FreeImage_OpenMemory(const_cast<BYTE*>(source.data), static_cast<DWORD>(source.size));
+        if (!memory)
+            return nullptr;
+        FIBITMAP* header = FreeImage_LoadFromMemory(FIF_JPEG, memory, flags | FIF_LOAD_NOPIXELS);
+        FreeImage_CloseMemory(memory);
+        return header;
+    }
+    FreeImageIO io;
+    io.read_proc = [](void* buffer, unsigned size, unsigned count, fi_handle handle) -> unsigned {
+        return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(handle)));
+    };
+    io.write_proc = [](void*, unsigned, unsigned, fi_handle) -> unsigned { return 0; };
+    io.seek_proc = [](fi_handle handle, long offset, int origin) -> int {
+        return std::fseek(static_cast<std::FILE*>(handle), offset, origin);
+    };
+    io.tell_proc = [](fi_handle handle) -> long { return std::ftell(static_cast<std::FILE*>(handle)); };
+    if (std::fseek(file, 0, SEEK_SET) != 0)
+        return nullptr;
+    return FreeImage_LoadFromHandle(FIF_JPEG, &io, static_cast<fi_handle>(file), flags | FIF_LOAD_NOPIXELS);
+}
+
+FIBITMAP* DecodeBands(const SSource& source, std::FILE* file, int flags, int bands)
+{
+    if (bands < 1 || (flags & ~(JPEG_ACCURATE | JPEG_EXIFROTATE)) || !(flags & JPEG_ACCURATE))
         return nullptr;
     SShared shared;
-    shared.data = data;
-    shared.size = size;
-    if (!Probe(data, size, &shared.frame))
-        return nullptr;
+    shared.source = source;
+    {
+        std::unique_ptr<SFileSource> probeFile;
+        if (!source.data)
+            probeFile.reset(new (std::nothrow) SFileSource);
+        if ((!source.data && !probeFile) || !Probe(source, probeFile.get(), &shared.frame))
+            return nullptr;
+    }
     const SFrame& frame = shared.frame;
     const unsigned units = (frame.height + frame.mcuRows - 1) / frame.mcuRows;
     const unsigned count = std::min(static_cast<unsigned>(bands), units);
@@ -298,19 +416,14 @@ FIBITMAP* Decode(const uint8_t* data, size_t size, int flags, int bands)
     }
     // The metadata as FreeImage reads it (EXIF, comments, ICC profile, resolution, thumbnail).
     FIBITMAP* bitmap = nullptr;
-    if (FIMEMORY* memory = shared.failed.load()
-                               ? nullptr
-                               : FreeImage_OpenMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size)))
+    if (FIBITMAP* header = shared.failed.load() ? nullptr : ReadHeader(source, file, flags))
     {
-        FIBITMAP* header = FreeImage_LoadFromMemory(FIF_JPEG, memory, flags | FIF_LOAD_NOPIXELS);
-        FreeImage_CloseMemory(memory);
-        if (header && FreeImage_GetWidth(header) == frame.width &&
+        if (FreeImage_GetWidth(header) == frame.width &&
             FreeImage_GetHeight(header) == frame.height &&
             FreeImage_GetBPP(header) == 8u * static_cast<unsigned>(frame.components) &&
             !((flags & JPEG_EXIFROTATE) && TurnsByExif(header)))
             bitmap = BitmapFor(header, frame);
-        if (header)
-            FreeImage_Unload(header);
+        FreeImage_Unload(header);
     }
     if (!bitmap)
         shared.failed.store(true);
@@ -328,22 +441,27 @@ FIBITMAP* Decode(const uint8_t* data, size_t size, int flags, int bands)
     }
     return bitmap;
 }
+} // namespace
 
-FIBITMAP* DecodeFile(const QString& path, int flags, int bands, uint64_t maxBytes)
+FIBITMAP* Decode(const uint8_t* data, size_t size, int flags, int bands)
+{
+    if (!data || size < 4 || size > 0x7fff0000u)
+        return nullptr;
+    SSource source;
+    source.data = data;
+    source.size = size;
+    return DecodeBands(source, nullptr, flags, bands);
+}
+
+FIBITMAP* DecodeFile(const QString& path, int flags, int bands)
 {
     std::FILE* file = ImageGuard::OpenImageFile(path);
     if (!file)
         return nullptr;
-    struct stat st;
-    std::vector<uint8_t> bytes;
-    if (fstat(fileno(file), &st) == 0 && st.st_size > 0 && static_cast<uint64_t>(st.st_size) <= maxBytes &&
-        static_cast<uint64_t>(st.st_size) <= 0x7fff0000u)
-    {
-        bytes.resize(static_cast<size_t>(st.st_size));
-        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
-            bytes.clear();
-    }
+    SSource source;
+    source.fd = fileno(file);
+    FIBITMAP* bitmap = DecodeBands(source, file, flags, bands);
     std::fclose(file);
-    return bytes.empty() ? nullptr : Decode(bytes.data(), bytes.size(), flags, bands);
+    return bitmap;
 }
 } // namespace JpegBands

@@ -53,6 +53,7 @@ int ShareOf(int processors, int frames, int index);
 // decoder warned or failed: then FreeImage decodes the file as before, messages and all.
 FIBITMAP* Decode(const uint8_t* data, size_t size, int flags, int bands);
 
-// The same for a file, read into memory when it holds no more than `maxBytes` (else null).
-FIBITMAP* DecodeFile(const QString& path, int flags, int bands, uint64_t maxBytes);
+// The same for a file (opened as the image guard opens files); every band reads it by position, no
+// copy of it is held.
+FIBITMAP* DecodeFile(const QString& path, int flags, int bands);
 } // namespace JpegBands
