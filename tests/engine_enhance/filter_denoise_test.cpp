@@ -197,30 +197,52 @@ TEST_F(FilterDenoise, VarianceReportsAfterEveryPack)
 
 TEST_F(FilterDenoise, MinMaxFollowsTheRuleWithAndWithoutPanorama)
 {
-    const int w = 8, h = 5;
-    Image src = Noise(w, h, 21);
-    // Equal plane values around one corner and a pixel of luminance 0 whose samples are not all 0.
-    for (int y = 3; y < 5; ++y)
-        for (int x = 5; x < 8; ++x)
-            for (int c = 0; c < 3; ++c)
-                src[(static_cast<size_t>(y) * w + x) * 3 + c] = 20000;
-    src[(1 * w + 1) * 3] = 1;
-    src[(1 * w + 1) * 3 + 1] = 0;
-    src[(1 * w + 1) * 3 + 2] = 0;
-    for (int pano : {0, 1})
-        for (float p : {0.0f, 0.3f, 1.0f})
-        {
-            MP_UI_SetPanoramaMode(pano);
-            ParamsPtr P = MakeParams();
-            P->p[0][0] = p;
-            SetCurve(P.get(), 1, kBumpy);
-            Image in = src, dst(src.size());
-            ASSERT_EQ(RunKernel("MP_calcPixelDeNoiseMinMax", in, dst, w, h, P.get()), 0);
-            const float V = std::pow(p, 0.25f) * 0.99f;
-            EXPECT_EQ(dst, MinMaxReference(src, w, h, P.get(), V, kBumpy, pano != 0)) << pano << " " << p;
-            // Kept pixels: luminance 0, and the flat corner (with a mask of 1 at their luminance or not).
-            EXPECT_EQ(dst[(1 * w + 1) * 3], 1);
-        }
+    // Eight columns; and 29, whose columns 1 .. 24 go eight at a time where the processor can, with the
+    // planted pixels inside those blocks and four columns left over.
+    for (const int w : {8, 29})
+    {
+        const int h = 5;
+        Image src = Noise(w, h, 21);
+        // Equal plane values around one corner and a pixel of luminance 0 whose samples are not all 0.
+        for (int y = 3; y < 5; ++y)
+            for (int x = 5; x < 8; ++x)
+                for (int c = 0; c < 3; ++c)
+                    src[(static_cast<size_t>(y) * w + x) * 3 + c] = 20000;
+        src[(1 * w + 1) * 3] = 1;
+        src[(1 * w + 1) * 3 + 1] = 0;
+        src[(1 * w + 1) * 3 + 2] = 0;
+        // Inside the blocks: a pixel of luminance 0 in a window of small spread, where the stretch
+        // would be far from 1.
+        if (w > 8)
+            for (int y = 1; y < 4; ++y)
+                for (int x = 10; x < 13; ++x)
+                {
+                    unsigned short* px = &src[(static_cast<size_t>(y) * w + x) * 3];
+                    const unsigned short level = y == 3 && x == 12 ? 400 : 0;
+                    px[0] = std::max<unsigned short>(level, 1);
+                    px[1] = px[2] = level;
+                }
+        for (int pano : {0, 1})
+            for (float p : {0.0f, 0.3f, 1.0f})
+            {
+                MP_UI_SetPanoramaMode(pano);
+                ParamsPtr P = MakeParams();
+                P->p[0][0] = p;
+                SetCurve(P.get(), 1, kBumpy);
+                Image in = src, dst(src.size());
+                ASSERT_EQ(RunKernel("MP_calcPixelDeNoiseMinMax", in, dst, w, h, P.get()), 0);
+                const float V = std::pow(p, 0.25f) * 0.99f;
+                EXPECT_EQ(dst, MinMaxReference(src, w, h, P.get(), V, kBumpy, pano != 0))
+                    << w << " " << pano << " " << p;
+                // Kept pixels: luminance 0, and the flat corner (with a mask of 1 at their luminance or not).
+                EXPECT_EQ(dst[(1 * w + 1) * 3], 1);
+                if (w > 8)
+                    EXPECT_EQ(dst[(2 * w + 11) * 3], 1);
+                // In place, as the merge runs it.
+                ASSERT_EQ(RunKernel("MP_calcPixelDeNoiseMinMax", in, in, w, h, P.get()), 0);
+                EXPECT_EQ(in, dst) << w << " " << pano << " " << p;
+            }
+    }
 }
 
 TEST_F(FilterDenoise, MinMaxWithStrengthZeroAndMaskOneLeavesTheImage)

@@ -1,6 +1,7 @@
 // 3 x 3 sharpening and averaging against the formulas, pixel by pixel.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "kernels/MP_kernels.h"
 #include "filter_support.h"
@@ -73,26 +74,49 @@ Image SharpenReference(const Image& src, int w, int h, float d, const float* mas
 
 TEST_F(FilterSharpen, SharpenFollowsTheStretchWithAndWithoutPanorama)
 {
-    const int w = 9, h = 5;
-    Image src = Noise(w, h, 11);
-    // A black pixel in a bright window (0/0 gain) and a flat corner.
-    src[3 * 4] = src[3 * 4 + 1] = src[3 * 4 + 2] = 0;
-    for (int c = 0; c < 3; ++c)
-        src[(static_cast<size_t>(4) * w + 7) * 3 + c] = src[(static_cast<size_t>(4) * w + 8) * 3 + c] =
-            src[(static_cast<size_t>(3) * w + 7) * 3 + c] = src[(static_cast<size_t>(3) * w + 8) * 3 + c] =
-                30000;
-    for (int pano : {0, 1})
-        for (float d : {0.0f, 0.4f, 1.0f})
-        {
-            MP_UI_SetPanoramaMode(pano);
-            ParamsPtr P = MakeParams();
-            P->p[0][0] = d;
-            SetCurve(P.get(), 1, kBumpy);
-            Image in = src, dst(src.size());
-            ASSERT_EQ(RunKernel("MP_calcPixelSharpen", in, dst, w, h, P.get()), 0);
-            EXPECT_EQ(dst, SharpenReference(src, w, h, d, kBumpy, pano != 0, P.get())) << pano << " " << d;
-            EXPECT_EQ(dst[12], 0) << "0/0 pixel";
-        }
+    // Nine columns; and 29, whose columns 1 .. 24 go eight at a time where the processor can, with a
+    // flat window and the black pixel inside those blocks and four columns left over.
+    for (const int w : {9, 29})
+    {
+        const int h = 5;
+        Image src = Noise(w, h, 11);
+        // A black pixel in a bright window (0/0 gain) and a flat corner (and a flat window inside).
+        src[3 * 4] = src[3 * 4 + 1] = src[3 * 4 + 2] = 0;
+        std::vector<int> flat = {w - 2, w - 1};
+        if (w > 9)
+            flat.insert(flat.end(), {5, 6, 7});
+        for (int x : flat)
+            for (int y : {3, 4})
+                for (int c = 0; c < 3; ++c)
+                    src[(static_cast<size_t>(y) * w + x) * 3 + c] = 30000;
+        // A flat window of luminance 0 whose samples are not all 0: flat comes before black.
+        if (w > 9)
+            for (int x = 13; x < 16; ++x)
+                for (int y : {0, 1})
+                {
+                    unsigned short* p = &src[(static_cast<size_t>(y) * w + x) * 3];
+                    p[0] = 3;
+                    p[1] = p[2] = 0;
+                }
+        for (int pano : {0, 1})
+            for (float d : {0.0f, 0.4f, 1.0f})
+            {
+                MP_UI_SetPanoramaMode(pano);
+                ParamsPtr P = MakeParams();
+                P->p[0][0] = d;
+                SetCurve(P.get(), 1, kBumpy);
+                Image in = src, dst(src.size());
+                ASSERT_EQ(RunKernel("MP_calcPixelSharpen", in, dst, w, h, P.get()), 0);
+                EXPECT_EQ(dst, SharpenReference(src, w, h, d, kBumpy, pano != 0, P.get()))
+                    << w << " " << pano << " " << d;
+                EXPECT_EQ(dst[12], 0) << "0/0 pixel";
+                if (w > 9)
+                    EXPECT_NE(dst[14 * 3], 0) << "flat window of luminance 0";
+                // In place, as the merge runs it.
+                ASSERT_EQ(RunKernel("MP_calcPixelSharpen", in, in, w, h, P.get()), 0);
+                EXPECT_EQ(in, dst) << w << " " << pano << " " << d;
+            }
+    }
 }
 
 TEST_F(FilterSharpen, SharpenEdgeCases)

@@ -10,6 +10,8 @@
 #include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_simd.h"
+#include "runtime/MP_system.h"
 
 namespace
 {
@@ -165,11 +167,88 @@ inline MinMaxStrength Strength(float V)
     return {std::pow(V, 4.0f), std::pow(V, 0.25f)};
 }
 
+// One pixel of the min-max rule; l and r are its side columns.
+template <bool TableT>
+inline void MinMaxPixel(const unsigned short* const* rows, int x, int l, int r, const unsigned short* s,
+                        unsigned short* out, float rangeFactor, const MinMaxStrength& st)
+{
+    int mx = 0, mn = 65535, sum = 0;
+    for (int k = 0; k < 3; ++k)
+    {
+        const unsigned short* pr = rows[k];
+        const int a = pr[l], b = pr[x], c = pr[r];
+        sum += a + b + c;
+        mx = std::max(mx, std::max(a, std::max(b, c)));
+        mn = std::min(mn, std::min(a, std::min(b, c)));
+    }
+    const int L0 = rows[1][x];
+    float g = 1.0f;
+    if (L0 != 0 && mx != mn)
+    {
+        float H = static_cast<float>(mx - mn) * kInv65535 * rangeFactor;
+        if (H > 1.0f)
+            H = 1.0f;
+        const float T = TableT ? MP_temp_table[L0] : 0.111111f / (static_cast<float>(L0) + 0.001f);
+        g = 1.0f - st.b + (static_cast<float>(sum) * T * (1.0f - H) + H) * st.b;
+    }
+    const float m = MP_temp2_table[L0];
+    const float factor = 1.0f - m + m * g;
+    for (int c = 0; c < 3; ++c)
+    {
+        const float val = static_cast<float>(s[c]) * factor;
+        out[c] = val < 0.0f ? 0 : (val > 65535.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(val)));
+    }
+}
+
+// Eight pixels x .. x + 7 of the min-max rule whose side columns lie inside the row, every lane with the
+// scalar form's operations in its order (the same samples out). In place is fine: a pixel's samples
+// are read before they are written, and the neighbours come from the plane.
+template <bool TableT>
+__attribute__((target("avx2"))) void MinMaxEight(const unsigned short* const* rows, int x, const unsigned short* s,
+                                                 unsigned short* out, float rangeFactor, const MinMaxStrength& st)
+{
+    using namespace MP::simd;
+    __m128i hi = _mm_setzero_si128(), lo = _mm_set1_epi16(-1);
+    __m256i total = _mm256_setzero_si256();
+    for (int k = 0; k < 3; ++k)
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + x + dx));
+            hi = _mm_max_epu16(hi, v);
+            lo = _mm_min_epu16(lo, v);
+            total = _mm256_add_epi32(total, _mm256_cvtepu16_epi32(v));
+        }
+    const I8 mx = reinterpret_cast<I8>(_mm256_cvtepu16_epi32(hi));
+    const I8 mn = reinterpret_cast<I8>(_mm256_cvtepu16_epi32(lo));
+    const I8 sum = reinterpret_cast<I8>(total);
+    const I8 L0 = reinterpret_cast<I8>(
+        _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[1] + x))));
+    F8 H = __builtin_convertvector(mx - mn, F8) * kInv65535 * rangeFactor;
+    H = H > 1.0f ? Splat(1.0f) : H;
+    const F8 T = TableT ? Lookup(MP_temp_table, L0) : 0.111111f / (__builtin_convertvector(L0, F8) + 0.001f);
+    const F8 stretched = (1.0f - st.b) + (__builtin_convertvector(sum, F8) * T * (1.0f - H) + H) * st.b;
+    const F8 g = (L0 != 0) & (mx != mn) ? stretched : Splat(1.0f);
+    const F8 m = Lookup(MP_temp2_table, L0);
+    const F8 factor = (1.0f - m) + m * g;
+    I8 level[3];
+    LoadRgb16(s, level);
+    for (int c = 0; c < 3; ++c)
+        level[c] = Levels(__builtin_convertvector(level[c], F8) * factor);
+    StoreRgb16(out, level[0], level[1], level[2]);
+}
+
+const bool kMinMaxAvx2 = MP::CpuHasAvx2();
+
 template <bool TableT> void MinMaxRows(const Vars* v, int y0, int y1, const MinMaxStrength& st)
 {
     const int w = v->width, h = v->height;
     const bool pano = MP::KernelPanorama();
+    if (w < 1)
+        return;
     const float rangeFactor = (1.0f - st.d) * 10.0f + 1.0f;
+    // Columns 1 .. eightEnd - 1 go eight at a time: their side columns are x - 1 and x + 1 in either
+    // mode, and the last block's right one is at most column w - 1.
+    const int eightEnd = kMinMaxAvx2 && w >= 10 ? 1 + (w - 2) / 8 * 8 : 1;
     for (int y = y0; y < y1; ++y)
     {
         const unsigned short* rows[3] = {v->plane + static_cast<size_t>(std::max(0, y - 1)) * w,
@@ -178,7 +257,7 @@ template <bool TableT> void MinMaxRows(const Vars* v, int y0, int y1, const MinM
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w) * 3;
         const unsigned short* s = v->src + row;
         unsigned short* out = v->dst + row;
-        for (int x = 0; x < w; ++x, s += 3, out += 3)
+        const auto pixel = [&](int x)
         {
             int l, r;
             if (pano)
@@ -191,34 +270,14 @@ template <bool TableT> void MinMaxRows(const Vars* v, int y0, int y1, const MinM
                 l = x == 0 ? 0 : x - 1;
                 r = x == w - 1 ? w - 1 : x + 1;
             }
-            int mx = 0, mn = 65535, sum = 0;
-            for (const unsigned short* pr : rows)
-            {
-                const int a = pr[l], b = pr[x], c = pr[r];
-                sum += a + b + c;
-                mx = std::max(mx, std::max(a, std::max(b, c)));
-                mn = std::min(mn, std::min(a, std::min(b, c)));
-            }
-            const int L0 = rows[1][x];
-            float g = 1.0f;
-            if (L0 != 0 && mx != mn)
-            {
-                float H = static_cast<float>(mx - mn) * kInv65535 * rangeFactor;
-                if (H > 1.0f)
-                    H = 1.0f;
-                const float T = TableT ? MP_temp_table[L0] : 0.111111f / (static_cast<float>(L0) + 0.001f);
-                g = 1.0f - st.b + (static_cast<float>(sum) * T * (1.0f - H) + H) * st.b;
-            }
-            const float m = MP_temp2_table[L0];
-            const float factor = 1.0f - m + m * g;
-            for (int c = 0; c < 3; ++c)
-            {
-                const float val = static_cast<float>(s[c]) * factor;
-                out[c] = val < 0.0f
-                             ? 0
-                             : (val > 65535.0f ? 65535 : static_cast<unsigned short>(static_cast<int>(val)));
-            }
-        }
+            MinMaxPixel<TableT>(rows, x, l, r, s + 3 * x, out + 3 * x, rangeFactor, st);
+        };
+        pixel(0);
+        int x = 1;
+        for (; x < eightEnd; x += 8)
+            MinMaxEight<TableT>(rows, x, s + 3 * x, out + 3 * x, rangeFactor, st);
+        for (; x < w; ++x)
+            pixel(x);
     }
 }
 

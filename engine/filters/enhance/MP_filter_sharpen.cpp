@@ -9,6 +9,8 @@
 #include "scheme/MP_filter_scheme.h"
 #include "kernels/MP_kernels.h"
 #include "runtime/MP_enginelock.h"
+#include "runtime/MP_simd.h"
+#include "runtime/MP_system.h"
 
 namespace
 {
@@ -93,12 +95,96 @@ void MP_TaskPre2_calcPixelDeNoiseAverage(TaskFuncParams tp)
     MaskTask(tp);
 }
 
+// One pixel of Sharpen; l and r are its side columns.
+inline void SharpenPixel(const unsigned short* const* rows, int x, int l, int r, const unsigned short* s,
+                         unsigned short* out, float d)
+{
+    int mx = 0, mn = 65535;
+    for (int k = 0; k < 3; ++k)
+    {
+        const unsigned short* pr = rows[k];
+        const int a = pr[l], b = pr[x], c = pr[r];
+        mx = std::max(mx, std::max(a, std::max(b, c)));
+        mn = std::min(mn, std::min(a, std::min(b, c)));
+    }
+    const int c = rows[1][x];
+    const float m = MP_temp2_table[c];
+    const float vv[3] = {s[0] * kInv65535, s[1] * kInv65535, s[2] * kInv65535};
+    if (mx - mn <= 0)
+    {
+        for (int i = 0; i < 3; ++i)
+            out[i] = MP::ToSample(vv[i] * (1.0f - m) + vv[i] * m);
+        return;
+    }
+    if (c == 0)
+    {
+        // The gain is 0/0 here; the pixel is black up to a few units.
+        out[0] = out[1] = out[2] = 0;
+        return;
+    }
+    float a = static_cast<float>(mx - mn) * 0.00030518044f;
+    if (a > 1.0f)
+        a = 1.0f;
+    const float g = static_cast<float>(c - (mn >> 1)) /
+                    ((static_cast<float>(c) * kInv65535) * static_cast<float>((mx >> 1) + 32768 - (mn >> 1)));
+    const float u = (g * a + (1.0f - a)) * d + (1.0f - d);
+    for (int i = 0; i < 3; ++i)
+        out[i] = MP::ToSample(vv[i] * (1.0f - m) + (vv[i] * u) * m);
+}
+
+// Eight pixels x .. x + 7 of Sharpen whose side columns lie inside the row, every lane with the scalar
+// form's operations in its order. A flat window takes a gain of 1 (v times 1 is v, so v (1 - m) + v m
+// comes out as the scalar form's), a black centre 0; the other lanes' quotients there are dropped.
+__attribute__((target("avx2"))) void SharpenEight(const unsigned short* const* rows, int x,
+                                                  const unsigned short* s, unsigned short* out, float d)
+{
+    using namespace MP::simd;
+    __m128i hi = _mm_setzero_si128(), lo = _mm_set1_epi16(-1);
+    for (int k = 0; k < 3; ++k)
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + x + dx));
+            hi = _mm_max_epu16(hi, v);
+            lo = _mm_min_epu16(lo, v);
+        }
+    const I8 mx = reinterpret_cast<I8>(_mm256_cvtepu16_epi32(hi));
+    const I8 mn = reinterpret_cast<I8>(_mm256_cvtepu16_epi32(lo));
+    const I8 c = reinterpret_cast<I8>(
+        _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[1] + x))));
+    const F8 m = Lookup(MP_temp2_table, c);
+    F8 a = __builtin_convertvector(mx - mn, F8) * 0.00030518044f;
+    a = a > 1.0f ? Splat(1.0f) : a;
+    const F8 g = __builtin_convertvector(c - (mn >> 1), F8) /
+                 ((__builtin_convertvector(c, F8) * kInv65535) *
+                  __builtin_convertvector((mx >> 1) + 32768 - (mn >> 1), F8));
+    const F8 stretch = (g * a + (1.0f - a)) * d + (1.0f - d);
+    const F8 u = mx - mn <= 0 ? Splat(1.0f) : stretch;
+    const I8 black = (c == 0) & (mx - mn > 0);
+    F8 vv[3];
+    LoadRgb16(s, kInv65535, vv);
+    I8 level[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        const F8 e = vv[i] * (1.0f - m) + (vv[i] * u) * m;
+        const I8 t = __builtin_convertvector(e * 65535.0f, I8);
+        level[i] = black ? I8{} : (e >= 0.0f ? (e > 1.0f ? I8{} + 65535 : t) : I8{});
+    }
+    StoreRgb16(out, level[0], level[1], level[2]);
+}
+
+const bool kSharpenAvx2 = MP::CpuHasAvx2();
+
 void MP_Task_calcPixelSharpenReduced(TaskFuncParams tp)
 {
     const Vars* v = static_cast<const Vars*>(tp.vars);
     const int w = v->width, h = v->height;
+    if (w < 1)
+        return;
     const bool pano = MP::KernelPanorama();
     const float d = v->d;
+    // Columns 1 .. eightEnd - 1 go eight at a time: their side columns are x - 1 and x + 1 in either
+    // mode, and the last block's right one is at most column w - 1.
+    const int eightEnd = kSharpenAvx2 && w >= 10 ? 1 + (w - 2) / 8 * 8 : 1;
     for (int y = tp.y_start; y < tp.y_end; ++y)
     {
         const unsigned short* rows[3] = {v->plane + static_cast<size_t>(std::max(0, y - 1)) * w,
@@ -107,42 +193,18 @@ void MP_Task_calcPixelSharpenReduced(TaskFuncParams tp)
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w) * 3;
         const unsigned short* s = v->src + row;
         unsigned short* out = v->dst + row;
-        for (int x = 0; x < w; ++x, s += 3, out += 3)
+        const auto pixel = [&](int x)
         {
             int l, r;
             SideColumns(x, w, pano, &l, &r);
-            int mx = 0, mn = 65535;
-            for (const unsigned short* pr : rows)
-            {
-                const int a = pr[l], b = pr[x], c = pr[r];
-                mx = std::max(mx, std::max(a, std::max(b, c)));
-                mn = std::min(mn, std::min(a, std::min(b, c)));
-            }
-            const int c = rows[1][x];
-            const float m = MP_temp2_table[c];
-            const float vv[3] = {s[0] * kInv65535, s[1] * kInv65535, s[2] * kInv65535};
-            if (mx - mn <= 0)
-            {
-                for (int i = 0; i < 3; ++i)
-                    out[i] = MP::ToSample(vv[i] * (1.0f - m) + vv[i] * m);
-                continue;
-            }
-            if (c == 0)
-            {
-                // The gain is 0/0 here; the pixel is black up to a few units.
-                out[0] = out[1] = out[2] = 0;
-                continue;
-            }
-            float a = static_cast<float>(mx - mn) * 0.00030518044f;
-            if (a > 1.0f)
-                a = 1.0f;
-            const float g =
-                static_cast<float>(c - (mn >> 1)) /
-                ((static_cast<float>(c) * kInv65535) * static_cast<float>((mx >> 1) + 32768 - (mn >> 1)));
-            const float u = (g * a + (1.0f - a)) * d + (1.0f - d);
-            for (int i = 0; i < 3; ++i)
-                out[i] = MP::ToSample(vv[i] * (1.0f - m) + (vv[i] * u) * m);
-        }
+            SharpenPixel(rows, x, l, r, s + 3 * x, out + 3 * x, d);
+        };
+        pixel(0);
+        int x = 1;
+        for (; x < eightEnd; x += 8)
+            SharpenEight(rows, x, s + 3 * x, out + 3 * x, d);
+        for (; x < w; ++x)
+            pixel(x);
     }
 }
 
