@@ -17,6 +17,13 @@
 
 namespace
 {
+// One neighbour of a window: where its luminance lies from the centre's, and its spatial weight.
+struct WindowStep
+{
+    long long offset; // dy * width + dx
+    float le;         // localexp of (dy, dx)
+};
+
 // The operator record of this file, filled by the driver and read by every task.
 struct TMOpVars
 {
@@ -38,6 +45,12 @@ struct TMOpVars
     int adaptive;
     int edgeprotect;
     int lxmax; // widest half-width of the window rows, at most 500
+    // The whole window in walking order (rows dy = -r, -r + s, ... and in each row dx = -L, -L + s, ...)
+    // for pixels whose window rows lie inside the picture; null without it. Window row j (dy = -r + j s)
+    // holds entries windowRow[j] .. windowRow[j + 1] - 1.
+    const WindowStep* window;
+    const int* windowRow;
+    int windowReach; // widest half-width among the rows of the list
 };
 
 TaskFuncParams TaskParams;
@@ -377,6 +390,48 @@ __attribute__((target("avx2"))) void walkEight(Sums* m, const int* yc, int x, in
     }
 }
 
+// walkEight for eight pixels x..x+7 whose window rows first..end-1 all lie inside the picture, from the
+// window list: one loop over the whole window instead of a loop per window row, whose steps are few (a
+// row far from the centre often has one) so that the exits of the short loops cost more than the sums.
+// Each lane adds the same terms in the same order as walkEight.
+template <unsigned F>
+__attribute__((target("avx2"))) void walkEightList(Sums* m, const int* yc, const unsigned short* centre,
+                                                   const WindowStep* step, const WindowStep* end)
+{
+    using namespace MP::simd;
+    F8 W, S, A, G;
+    for (int i = 0; i < 8; ++i)
+    {
+        W[i] = m[i].W;
+        S[i] = m[i].S;
+        A[i] = m[i].A;
+        G[i] = m[i].G;
+    }
+    I8 c;
+    std::memcpy(&c, yc, sizeof c);
+    const F8 inv = Splat(kInv), eps = Splat(0.001f), one = Splat(1.0f);
+    for (; step != end; ++step)
+    {
+        const __m128i q16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(centre + step->offset));
+        const I8 q = reinterpret_cast<I8>(_mm256_cvtepu16_epi32(q16));
+        const I8 ad = reinterpret_cast<I8>(_mm256_abs_epi32(reinterpret_cast<__m256i>(q - c)));
+        const F8 adf = __builtin_convertvector(ad, F8);
+        const F8 wt = Splat(step->le) * (one / (adf * inv + eps));
+        W += wt;
+        S += wt * __builtin_convertvector(q, F8);
+        A += wt * adf;
+        if (F & kSigned)
+            G += wt * __builtin_convertvector(c - q, F8);
+    }
+    for (int i = 0; i < 8; ++i)
+    {
+        m[i].W = W[i];
+        m[i].S = S[i];
+        m[i].A = A[i];
+        m[i].G = G[i];
+    }
+}
+
 // Column lookup of panorama mode: entry x + dx + width is the wrapped column, for |dx| <= width.
 inline int wrapColumn(int c, int w)
 {
@@ -565,7 +620,11 @@ void reducedWorker(TaskFuncParams tp)
             {
                 if (n == 8)
                 {
-                    walkEight<F>(m, yc, x, y, dy0, dy1, s, w, v.lum, P);
+                    if (v.window && x >= v.windowReach && x + 7 <= w - 1 - v.windowReach)
+                        walkEightList<F>(m, yc, lrow + x, v.window + v.windowRow[(dy0 + r) / s],
+                                         v.window + v.windowRow[(dy1 + r) / s + 1]);
+                    else
+                        walkEight<F>(m, yc, x, y, dy0, dy1, s, w, v.lum, P);
                     if constexpr (std::is_same<Op, OpMeanlog>::value)
                         finishEightMeanlog(v, P, a, edge, srow + 3 * x, yc, m, orow + 3 * x);
                     else
@@ -953,6 +1012,48 @@ int runOperator(const OpDesc& op, unsigned int uwidth, unsigned int uheight, uns
         lxmax = std::max(lxmax, std::min(static_cast<int>(P->lx[dy + 500]), MP_MAX_TM_KERNELSIZE));
     MP_calcPixelTMkernelexptable(r, factor, lxmax);
 
+    // The window list of the runs of eight pixels; without it they walk row by row.
+    WindowStep* window = nullptr;
+    int* windowRow = nullptr;
+    int windowReach = 0;
+    if (r > 1 && !MP::KernelPanorama())
+    {
+        const int rows = 2 * r / s + 1;
+        size_t steps = 0;
+        for (int j = 0; j < rows; ++j)
+        {
+            const int L = std::min(static_cast<int>(P->lx[-r + j * s + 500]), 500);
+            if (L >= 0)
+                steps += static_cast<size_t>(2 * L / s + 1);
+        }
+        window = static_cast<WindowStep*>(std::malloc(sizeof(WindowStep) * std::max<size_t>(steps, 1)));
+        windowRow = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(rows + 1)));
+        if (window && windowRow)
+        {
+            int k = 0;
+            for (int j = 0; j < rows; ++j)
+            {
+                windowRow[j] = k;
+                const int dy = -r + j * s;
+                const int L = std::min(static_cast<int>(P->lx[dy + 500]), 500);
+                if (L < 0)
+                    continue;
+                windowReach = std::max(windowReach, L);
+                const float* le = localexp + (dy + 500) * 1001 + 500;
+                for (int dx = -L; dx <= L; dx += s)
+                    window[k++] = WindowStep{static_cast<long long>(dy) * width + dx, le[dx]};
+            }
+            windowRow[rows] = k;
+        }
+        else
+        {
+            std::free(window);
+            std::free(windowRow);
+            window = nullptr;
+            windowRow = nullptr;
+        }
+    }
+
     const float strength = op.strengthMul * unitSlider(P->p[1][0]) + op.strengthAdd;
     const float compression = unitSlider(P->p[2][0]);
     TaskParamsV.strength = strength;
@@ -982,6 +1083,9 @@ int runOperator(const OpDesc& op, unsigned int uwidth, unsigned int uheight, uns
     TaskParamsV.adaptive = MP_UI_GetAdaptiveLumPerPixelMode() > 0;
     TaskParamsV.edgeprotect = P->tmedgeprotectmul >= 0.001f;
     TaskParamsV.lxmax = lxmax;
+    TaskParamsV.window = window;
+    TaskParamsV.windowRow = windowRow;
+    TaskParamsV.windowReach = windowReach;
     TaskParams.ptr_c = P;
     TaskParams.vars = &TaskParamsV;
 
@@ -991,6 +1095,10 @@ int runOperator(const OpDesc& op, unsigned int uwidth, unsigned int uheight, uns
     if (op.layout == Layout::Meandiff && MP_UI_GetIsCalculatingCancelRequest() == 0)
         std::memcpy(dst, out, pixels * 6);
 
+    TaskParamsV.window = nullptr;
+    TaskParamsV.windowRow = nullptr;
+    std::free(window);
+    std::free(windowRow);
     release();
     return 0;
 }
