@@ -70,6 +70,12 @@ struct Sums
     float W = 0.0f, S = 0.0f, A = 0.0f, G = 0.0f, T = 0.0f, SR = 0.0f, SG = 0.0f, SB = 0.0f;
 };
 
+// W, S, A and G of eight neighbouring pixels, lane i for pixel i.
+struct Sums8
+{
+    MP::simd::F8 W, S, A, G;
+};
+
 template <unsigned F>
 inline void accumulate(Sums& m, float le, int yc, int yq, const unsigned short* q)
 {
@@ -394,19 +400,13 @@ __attribute__((target("avx2"))) void walkEight(Sums* m, const int* yc, int x, in
 // window list: one loop over the whole window instead of a loop per window row, whose steps are few (a
 // row far from the centre often has one) so that the exits of the short loops cost more than the sums.
 // Each lane adds the same terms in the same order as walkEight.
+// The sums start at zero, as a pixel's do, and stay in lanes for finishEightMeanlog.
 template <unsigned F>
-__attribute__((target("avx2"))) void walkEightList(Sums* m, const int* yc, const unsigned short* centre,
+__attribute__((target("avx2"))) void walkEightList(Sums8& t, const int* yc, const unsigned short* centre,
                                                    const WindowStep* step, const WindowStep* end)
 {
     using namespace MP::simd;
-    F8 W, S, A, G;
-    for (int i = 0; i < 8; ++i)
-    {
-        W[i] = m[i].W;
-        S[i] = m[i].S;
-        A[i] = m[i].A;
-        G[i] = m[i].G;
-    }
+    F8 W = Splat(0.0f), S = W, A = W, G = W;
     I8 c;
     std::memcpy(&c, yc, sizeof c);
     const F8 inv = Splat(kInv), eps = Splat(0.001f), one = Splat(1.0f);
@@ -423,12 +423,32 @@ __attribute__((target("avx2"))) void walkEightList(Sums* m, const int* yc, const
         if (F & kSigned)
             G += wt * __builtin_convertvector(c - q, F8);
     }
+    t.W = W;
+    t.S = S;
+    t.A = A;
+    t.G = G;
+}
+
+// The lanes of Sums8 into the sums of eight pixels and back.
+__attribute__((target("avx2"))) void spreadSums(const Sums8& t, Sums* m)
+{
     for (int i = 0; i < 8; ++i)
     {
-        m[i].W = W[i];
-        m[i].S = S[i];
-        m[i].A = A[i];
-        m[i].G = G[i];
+        m[i].W = t.W[i];
+        m[i].S = t.S[i];
+        m[i].A = t.A[i];
+        m[i].G = t.G[i];
+    }
+}
+
+__attribute__((target("avx2"))) void collectSums(const Sums* m, Sums8& t)
+{
+    for (int i = 0; i < 8; ++i)
+    {
+        t.W[i] = m[i].W;
+        t.S[i] = m[i].S;
+        t.A[i] = m[i].A;
+        t.G[i] = m[i].G;
     }
 }
 
@@ -458,7 +478,7 @@ inline void finishRun(const TMOpVars& v, const MP_Params* P, float a, bool edge,
 // finishRun computes it for its pixel: tone compression, the operator's gain, dark damping, edge
 // protection and the masking blend, in the same IEEE operations and order.
 __attribute__((target("avx2"))) void finishEightMeanlog(const TMOpVars& v, const MP_Params* P, float a, bool edge,
-                                                         const unsigned short* src, const int* yc, const Sums* m,
+                                                         const unsigned short* src, const int* yc, const Sums8& m,
                                                          unsigned short* out)
 {
     using namespace MP::simd;
@@ -468,13 +488,7 @@ __attribute__((target("avx2"))) void finishEightMeanlog(const TMOpVars& v, const
     I8 ycv;
     std::memcpy(&ycv, yc, sizeof ycv);
     const F8 y0 = __builtin_convertvector(ycv, F8) * Splat(kInv);
-    F8 W, S, A;
-    for (int i = 0; i < 8; ++i)
-    {
-        W[i] = m[i].W;
-        S[i] = m[i].S;
-        A[i] = m[i].A;
-    }
+    const F8 W = m.W, S = m.S, A = m.A;
 
     // Tone compression (MP_calcTMtonecompressionfromtable).
     F8 cb[3] = {c0[0], c0[1], c0[2]};
@@ -620,13 +634,23 @@ void reducedWorker(TaskFuncParams tp)
             {
                 if (n == 8)
                 {
+                    constexpr bool kMeanlog = std::is_same<Op, OpMeanlog>::value;
+                    Sums8 t;
                     if (v.window && x >= v.windowReach && x + 7 <= w - 1 - v.windowReach)
-                        walkEightList<F>(m, yc, lrow + x, v.window + v.windowRow[(dy0 + r) / s],
+                    {
+                        walkEightList<F>(t, yc, lrow + x, v.window + v.windowRow[(dy0 + r) / s],
                                          v.window + v.windowRow[(dy1 + r) / s + 1]);
+                        if (!kMeanlog)
+                            spreadSums(t, m);
+                    }
                     else
+                    {
                         walkEight<F>(m, yc, x, y, dy0, dy1, s, w, v.lum, P);
-                    if constexpr (std::is_same<Op, OpMeanlog>::value)
-                        finishEightMeanlog(v, P, a, edge, srow + 3 * x, yc, m, orow + 3 * x);
+                        if (kMeanlog)
+                            collectSums(m, t);
+                    }
+                    if constexpr (kMeanlog)
+                        finishEightMeanlog(v, P, a, edge, srow + 3 * x, yc, t, orow + 3 * x);
                     else
                         finishRun<Op>(v, P, a, edge, c0, yc, y0, maskIdx, m, n, orow + 3 * x);
                     x += n;
