@@ -22,6 +22,7 @@ struct WindowStep
 {
     long long offset; // dy * width + dx
     float le;         // localexp of (dy, dx)
+    int dx;
 };
 
 // The operator record of this file, filled by the driver and read by every task.
@@ -396,27 +397,35 @@ __attribute__((target("avx2"))) void walkEight(Sums* m, const int* yc, int x, in
     }
 }
 
-// walkEight for eight pixels x..x+7 whose window rows first..end-1 all lie inside the picture, from the
-// window list: one loop over the whole window instead of a loop per window row, whose steps are few (a
-// row far from the centre often has one) so that the exits of the short loops cost more than the sums.
-// Each lane adds the same terms in the same order as walkEight.
+// walkEight for eight pixels x..x+7 from the window list (window rows first..end-1): one loop over the
+// whole window instead of a loop per window row, whose steps are few (a row far from the centre often
+// has one) so that the exits of the short loops cost more than the sums. Each lane adds the same terms
+// in the same order as walkEight. With kClip the window may reach over the left or right edge: a lane
+// whose neighbour lies outside adds a zero weight in its place (which leaves each sum as it is: none is
+// ever -0), so every eight loads must lie inside the luminance picture.
 // The sums start at zero, as a pixel's do, and stay in lanes for finishEightMeanlog.
-template <unsigned F>
+template <unsigned F, bool kClip>
 __attribute__((target("avx2"))) void walkEightList(Sums8& t, const int* yc, const unsigned short* centre,
-                                                   const WindowStep* step, const WindowStep* end)
+                                                   const WindowStep* step, const WindowStep* end, int x, int w)
 {
     using namespace MP::simd;
     F8 W = Splat(0.0f), S = W, A = W, G = W;
     I8 c;
     std::memcpy(&c, yc, sizeof c);
     const F8 inv = Splat(kInv), eps = Splat(0.001f), one = Splat(1.0f);
+    const I8 xs = SplatI(x) + I8{0, 1, 2, 3, 4, 5, 6, 7};
     for (; step != end; ++step)
     {
         const __m128i q16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(centre + step->offset));
         const I8 q = reinterpret_cast<I8>(_mm256_cvtepu16_epi32(q16));
         const I8 ad = reinterpret_cast<I8>(_mm256_abs_epi32(reinterpret_cast<__m256i>(q - c)));
         const F8 adf = __builtin_convertvector(ad, F8);
-        const F8 wt = Splat(step->le) * (one / (adf * inv + eps));
+        F8 wt = Splat(step->le) * (one / (adf * inv + eps));
+        if (kClip)
+        {
+            const I8 qx = xs + SplatI(step->dx);
+            wt = reinterpret_cast<F8>(reinterpret_cast<I8>(wt) & ((qx >= 0) & (qx < w)));
+        }
         W += wt;
         S += wt * __builtin_convertvector(q, F8);
         A += wt * adf;
@@ -636,10 +645,19 @@ void reducedWorker(TaskFuncParams tp)
                 {
                     constexpr bool kMeanlog = std::is_same<Op, OpMeanlog>::value;
                     Sums8 t;
-                    if (v.window && x >= v.windowReach && x + 7 <= w - 1 - v.windowReach)
+                    const bool inside = x >= v.windowReach && x + 7 <= w - 1 - v.windowReach;
+                    // Loads of a window over the left or right edge fall into the rows above or below, but
+                    // not before the first row or after the last.
+                    const bool loadsInside = (y + dy0) * lw + x - v.windowReach >= 0 &&
+                                             (y + dy1) * lw + x + 7 + v.windowReach < h * lw;
+                    if (v.window && (inside || loadsInside))
                     {
-                        walkEightList<F>(t, yc, lrow + x, v.window + v.windowRow[(dy0 + r) / s],
-                                         v.window + v.windowRow[(dy1 + r) / s + 1]);
+                        const WindowStep* first = v.window + v.windowRow[(dy0 + r) / s];
+                        const WindowStep* end = v.window + v.windowRow[(dy1 + r) / s + 1];
+                        if (inside)
+                            walkEightList<F, false>(t, yc, lrow + x, first, end, x, w);
+                        else
+                            walkEightList<F, true>(t, yc, lrow + x, first, end, x, w);
                         if (!kMeanlog)
                             spreadSums(t, m);
                     }
@@ -1065,7 +1083,7 @@ int runOperator(const OpDesc& op, unsigned int uwidth, unsigned int uheight, uns
                 windowReach = std::max(windowReach, L);
                 const float* le = localexp + (dy + 500) * 1001 + 500;
                 for (int dx = -L; dx <= L; dx += s)
-                    window[k++] = WindowStep{static_cast<long long>(dy) * width + dx, le[dx]};
+                    window[k++] = WindowStep{static_cast<long long>(dy) * width + dx, le[dx], dx};
             }
             windowRow[rows] = k;
         }
