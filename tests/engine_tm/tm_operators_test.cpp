@@ -28,6 +28,8 @@ const Case kCases[] = {
     // Rows wide enough for runs of eight pixels whose windows lie inside, then four, then one.
     {"wideRadius4", 0.008f, 0.601f, 0.6f, 1, false, 61, 9},
     {"wideRadius7step3", 0.014f, 0.5f, 1.0f, 3, false, 70, 17},
+    // One run of eight whose windows reach over both the left and the right edge.
+    {"narrowRadius7step3", 0.014f, 0.5f, 1.0f, 3, false, 9, 17},
 };
 
 class TMOperatorGolden : public TMTest
