@@ -1,5 +1,6 @@
 #include "io/TiffLzw.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace TiffLzw
@@ -109,9 +110,13 @@ __attribute__((noinline)) size_t RunGeneration(STable& t, const unsigned char* i
     const auto put = [&](uint32_t code, uint32_t width) { PutCode(code, width, &op, &acc, &bits); };
     size_t restart = n;
     uint32_t ent = in[i]; // the code of the string so far
+    // The code width held from one widening to the next rather than worked out for every code: the
+    // string end's path is the one the processor takes most often, and its own test for a full
+    // table or a due ratio test also catches the next power of two.
+    uint32_t width = Width(next), widen = std::min(1u << width, kFullAt);
     // The byte at p: the string goes on, or its code goes out and the byte starts the next one. True
     // when the table restarts there: when it is full, or when the ratio test (which comes with codes
-    // that do not widen the codes) says so.
+    // that do not widen the codes) says so. A code that widens the codes only renews width.
     const auto step = [&](size_t p) __attribute__((always_inline))->bool
     {
         const uint32_t byte = in[p], key = (ent << 8) | byte;
@@ -123,13 +128,19 @@ __attribute__((noinline)) size_t RunGeneration(STable& t, const unsigned char* i
             ent = s;
             return false;
         }
-        put(ent, Width(next));
+        put(ent, width);
         t.slot[h] = static_cast<uint16_t>(next);
         t.keyOf[next] = key;
         ent = byte;
         ++next;
-        if (__builtin_expect((next == kFullAt) | (static_cast<long>(p) >= c.due), 0))
+        if (__builtin_expect((next == widen) | (static_cast<long>(p) >= c.due), 0))
         {
+            if (next != kFullAt && static_cast<long>(p) < c.due)
+            {
+                width = Width(next);
+                widen = std::min(1u << width, kFullAt);
+                return false;
+            }
             const long incount = static_cast<long>(p) - c.base;
             const long written = static_cast<long>(op - out) * 8 + static_cast<long>(bits);
             const bool again =
@@ -144,6 +155,8 @@ __attribute__((noinline)) size_t RunGeneration(STable& t, const unsigned char* i
                 restart = p;
             }
             c.due = c.base + c.ratio.checkpoint;
+            width = Width(next);
+            widen = std::min(1u << width, kFullAt);
             return again;
         }
         return false;
