@@ -1287,13 +1287,9 @@ FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags,
         t_bFatalMessage = false;
         t_iDecoderMessages = 0;
     }
-    if (bitmap)
-    {
-        // decoded in bands
-    }
-    else if (check.vecDropRanges.isEmpty())
+    if (!bitmap && check.vecDropRanges.isEmpty())
         bitmap = FreeImage_Load(fif, EncodeFileName(path).constData(), flags);
-    else
+    else if (!bitmap)
     {
         // Decoded from memory without the damaged blocks.
         if (damagedExif)

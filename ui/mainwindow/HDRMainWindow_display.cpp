@@ -115,10 +115,8 @@ void HDRMainWindow::ShowMergePictures(const SMergePictures& pictures)
     if (!pictures.picture.isNull())
         std::memcpy(IExposure::sm_pbBackgroundColor, pictures.border, sizeof(pictures.border));
     m_pImagePreview->SetPixmap(QPixmap::fromImage(pictures.picture));
-    for (const QImage* histogram : {&pictures.histogram, &pictures.smallHistogram})
-        if (!histogram->isNull())
-            IExposure::sm_pbBackgroundColor[0] = IExposure::sm_pbBackgroundColor[1] =
-                IExposure::sm_pbBackgroundColor[2] = 46;
+    if (!pictures.histogram.isNull() || !pictures.smallHistogram.isNull())
+        std::memset(IExposure::sm_pbBackgroundColor, 46, sizeof(IExposure::sm_pbBackgroundColor));
     ShowHistograms(QPixmap::fromImage(pictures.histogram), QPixmap::fromImage(pictures.smallHistogram), true);
 }
 

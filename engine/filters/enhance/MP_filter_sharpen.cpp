@@ -166,8 +166,7 @@ __attribute__((target("avx2"))) void SharpenEight(const unsigned short* const* r
     for (int i = 0; i < 3; ++i)
     {
         const F8 e = vv[i] * (1.0f - m) + (vv[i] * u) * m;
-        const I8 t = __builtin_convertvector(e * 65535.0f, I8);
-        level[i] = black ? I8{} : (e >= 0.0f ? (e > 1.0f ? I8{} + 65535 : t) : I8{});
+        level[i] = black ? I8{} : Levels(e * 65535.0f);
     }
     StoreRgb16(out, level[0], level[1], level[2]);
 }
