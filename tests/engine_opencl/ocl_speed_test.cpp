@@ -81,10 +81,15 @@ protected:
         for (int i = 0; i < 14; ++i)
             s.setValue(kKeys[i], (setFlags >> i) & 1);
     }
+    // Read from a copy under a name of its own: QSettings keeps what it read of a path and takes a file
+    // rewritten within the file system's timestamp step at the same size as unchanged.
     QVariant IniValue(const char* key) const
     {
-        QSettings s(IniPath(), QSettings::IniFormat);
-        return s.value(key);
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("read.ini"));
+        if (!dir.isValid() || !QFile::copy(IniPath(), copy))
+            return QVariant();
+        return QSettings(copy, QSettings::IniFormat).value(key);
     }
 
     QTemporaryDir m_home;
