@@ -45,17 +45,6 @@ bool RealTimeMode()
 {
     return COptions::getInstance()->m_bRealTimeMode;
 }
-
-// A main picture with the histograms the histogram dock shows (its label's size, its curves).
-CDocument::SRender MainJob(int hw, int hh, const bool (&flags)[5], bool preview, bool fromPreview)
-{
-    CDocument::SRender job;
-    job.bPreview = preview;
-    job.bFromPreview = fromPreview;
-    for (const QSize& histogram : {QSize(hw, hh), QSize(32, 28)})
-        job.histograms.append({histogram, flags[0], flags[1], flags[2], flags[3], flags[4]});
-    return job;
-}
 } // namespace
 
 bool HDRMainWindow::IsHDRStage() const
