@@ -53,7 +53,6 @@ int BatchToolUsage(const char* why)
 
 int main(int argc, char** argv)
 {
-    MP::RestartWithHugePageMalloc(argv);
     QCoreApplication app(argc, argv);
     MP_UI_Init("", MP::UsableProcessorCount());
     QStringList arguments;

@@ -17,7 +17,6 @@
 
 int main(int argc, char** argv)
 {
-    MP::RestartWithHugePageMalloc(argv);
     QCoreApplication app(argc, argv);
     Road::SOptions options;
     MP_UI_Init("", MP::UsableProcessorCount());

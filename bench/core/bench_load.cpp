@@ -250,8 +250,6 @@ int Driver(const QStringList& args)
 int main(int argc, char** argv)
 {
     const bool child = argc > 1 && QByteArray(argv[1]) == "--child";
-    if (child)
-        MP::RestartWithHugePageMalloc(argv);
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (child)

@@ -174,7 +174,6 @@ BENCHMARK(BM_PeerFileLoad)->Iterations(kRounds)->UseManualTime()->Unit(benchmark
 
 int main(int argc, char** argv)
 {
-    MP::RestartWithHugePageMalloc(argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

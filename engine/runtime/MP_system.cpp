@@ -130,43 +130,6 @@ void* AdviseHugePages(void* block, size_t bytes)
     return block;
 }
 
-std::string HugePageTunables(const char* thpMode, const char* tunables)
-{
-    // Only "[madvise]" leaves large blocks without huge pages unless they ask; "[always]" gives them
-    // anyway and "[never]" not at all.
-    if (!thpMode || !strstr(thpMode, "[madvise]"))
-        return std::string();
-    if (tunables && strstr(tunables, "glibc.malloc.hugetlb"))
-        return std::string();
-    std::string value = tunables && *tunables ? std::string(tunables) + ":" : std::string();
-    return value + "glibc.malloc.hugetlb=1";
-}
-
-void RestartWithHugePageMalloc(char** argv)
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // The sanitizers bring their own allocator; the C library's setting would change nothing.
-    (void)argv;
-#else
-    if (!argv || !argv[0] || getenv("HALVERO_HUGEPAGES"))
-        return;
-    char mode[128] = {0};
-    if (FILE* f = fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r"))
-    {
-        const size_t n = fread(mode, 1, sizeof mode - 1, f);
-        mode[n] = 0;
-        fclose(f);
-    }
-    const std::string value = HugePageTunables(mode, getenv("GLIBC_TUNABLES"));
-    if (value.empty())
-        return;
-    if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0 || setenv("HALVERO_HUGEPAGES", "1", 1) != 0)
-        return;
-    execv("/proc/self/exe", argv);
-    // Not restarted: carry on as we are.
-#endif
-}
-
 namespace
 {
 // A small text file whole (the cgroup files hold a line); empty when it cannot be read.

@@ -21,19 +21,6 @@ uint64_t PhysicalMemoryFromMeminfo(const char* text);
 // Returns the block.
 void* AdviseHugePages(void* block, size_t bytes);
 
-// Huge pages for every large block of the process, the C library's and other libraries' as well (the
-// decoders' pictures, the encoders' strips): where the system gives transparent huge pages only to
-// blocks that ask for them, starts the program again, once, with the C library told to ask
-// (glibc.malloc.hugetlb=1 in GLIBC_TUNABLES, which it reads before main). To be called first thing in
-// main with main's argv. Returns when nothing is to be done, when HALVERO_HUGEPAGES is set (the
-// restarted program, or a user who wants it off), and when the restart fails.
-void RestartWithHugePageMalloc(char** argv);
-
-// The decision of RestartWithHugePageMalloc: the GLIBC_TUNABLES value to restart with, from the text of
-// /sys/kernel/mm/transparent_hugepage/enabled and the present GLIBC_TUNABLES (null when unset); empty
-// when no restart is due (the mode is not "[madvise]", or the setting is there already).
-std::string HugePageTunables(const char* thpMode, const char* tunables);
-
 // The processors this process may use: those of its affinity mask (sched_getaffinity), at most as many
 // as a CPU quota of its control group allows (cgroup v2 "cpu.max" of its own group and the groups above
 // it; cgroup v1 "cpu.cfs_quota_us" over "cpu.cfs_period_us"), a quota's fraction rounded up; at least 1.

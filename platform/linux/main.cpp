@@ -519,7 +519,6 @@ namespace
 {
 int RunEditor(int argc, char** argv)
 {
-    MP::RestartWithHugePageMalloc(argv);
     const double t0 = MP_UI_GetActualTime();
 
     // Paths are taken before anything moves the current folder.

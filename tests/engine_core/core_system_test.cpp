@@ -147,33 +147,6 @@ TEST(EngineEstimates, PossibleThreadsFromMemorySize)
             << c.w << " x " << c.h << " x " << c.bpp;
 }
 
-// When the programs restart themselves with the C library asking for huge pages, and with what.
-TEST(EngineEstimates, HugePageRestartOnlyWhereBlocksMustAsk)
-{
-    struct Case
-    {
-        const char* mode;
-        const char* tunables;
-        const char* expected; // "" for no restart
-    };
-    const Case cases[] = {
-        {"always [madvise] never\n", nullptr, "glibc.malloc.hugetlb=1"},
-        {"always [madvise] never\n", "", "glibc.malloc.hugetlb=1"},
-        // Settings of the user's are kept in front.
-        {"always [madvise] never\n", "glibc.malloc.arena_max=2",
-         "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1"},
-        // Already asked for, also turned off on purpose: no restart, so none in a loop either.
-        {"always [madvise] never\n", "glibc.malloc.hugetlb=1", ""},
-        {"always [madvise] never\n", "glibc.malloc.hugetlb=0", ""},
-        {"[always] madvise never\n", nullptr, ""},
-        {"always madvise [never]\n", nullptr, ""},
-        {"", nullptr, ""}, // no such file
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MP::HugePageTunables(c.mode, c.tunables), c.expected)
-            << c.mode << " / " << (c.tunables ? c.tunables : "(unset)");
-}
-
 // The engine's pool sizes itself by the processors the process may use: its affinity mask, capped by
 // the CPU quota of its control groups, read here from fixture files instead of the machine's.
 class UsableProcessors : public ::testing::Test

@@ -1,0 +1,78 @@
+// The programs' own malloc and calloc ask for huge pages for large blocks, before anything writes them,
+// and leave smaller blocks alone. The kernel shows the advice as "hg" among a mapping's VmFlags.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+// The VmFlags of the mapping that holds address, from /proc/self/smaps; empty when none does.
+std::string FlagsOfMappingAt(const void* address)
+{
+    const uintptr_t a = reinterpret_cast<uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line))
+    {
+        unsigned long long lo = 0, hi = 0;
+        char dash = 0;
+        std::istringstream head(line);
+        if (line.find("VmFlags:") == 0)
+        {
+            if (inside)
+                return line.substr(8) + " ";
+            continue;
+        }
+        if ((head >> std::hex >> lo >> dash >> hi) && dash == '-')
+            inside = a >= lo && a < hi;
+    }
+    return std::string();
+}
+
+TEST(HugePageMalloc, LargeBlocksAskForHugePagesSmallOnesDoNot)
+{
+#ifndef HALVERO_HUGEPAGE_MALLOC
+    GTEST_SKIP() << "the sanitizer builds keep their runtimes' allocator";
+#else
+    struct Case
+    {
+        const char* what;
+        size_t bytes;
+        bool calloc;
+        bool advised;
+    };
+    // Small ones first: freeing a mapped block raises the C library's threshold for mapping the next.
+    const Case cases[] = {
+        {"malloc 1 MB", size_t{1} << 20, false, false},
+        {"malloc 16 MB", size_t{16} << 20, false, false},
+        {"malloc 64 MB", size_t{64} << 20, false, true},
+        {"calloc 48 MB", size_t{48} << 20, true, true},
+        {"malloc 143 MB (a 24-megapixel 16-bit frame)", size_t{6000} * 3984 * 6, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        unsigned char* block = static_cast<unsigned char*>(c.calloc ? std::calloc(c.bytes, 1) : std::malloc(c.bytes));
+        ASSERT_NE(block, nullptr) << c.what;
+        // The middle of a large block lies in its whole 2 MB pages.
+        const std::string flags = FlagsOfMappingAt(block + c.bytes / 2);
+        ASSERT_FALSE(flags.empty()) << c.what;
+        EXPECT_EQ(flags.find(" hg ") != std::string::npos, c.advised) << c.what << ": VmFlags" << flags;
+        if (c.calloc)
+        {
+            bool zero = true;
+            for (size_t i = 0; i < c.bytes; i += 4096)
+                zero = zero && block[i] == 0;
+            EXPECT_TRUE(zero) << c.what;
+        }
+        block[0] = 1;
+        block[c.bytes - 1] = 2;
+        std::free(block);
+    }
+#endif
+}
+} // namespace
