@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fresh_ini.h"
 #include "pp_support.h"
 
 using namespace PPTest;
@@ -258,9 +259,9 @@ TEST(PresetWriter, UserPresetStampAndCategory)
         EXPECT_TRUE(pp.m_sSettingsPath.isEmpty());
         EXPECT_EQ(pp.m_uiTimeStamp, 1234u);
         EXPECT_EQ(pp.m_sCategory, QString::fromLatin1(c.category));
-        QSettings raw(path, QSettings::IniFormat);
-        EXPECT_EQ(raw.value(QStringLiteral("Category")).toString(), QString::fromLatin1(c.written));
-        const qint64 stamp = raw.value(QStringLiteral("TimeStamp")).toLongLong();
+        const CFreshIni raw(path);
+        EXPECT_EQ(raw->value(QStringLiteral("Category")).toString(), QString::fromLatin1(c.written));
+        const qint64 stamp = raw->value(QStringLiteral("TimeStamp")).toLongLong();
         if (c.restamped)
         {
             EXPECT_GE(stamp, before);

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "fresh_ini.h"
 #include "project/CProjectFile.h"
 #include "host/IHostServices.h"
 #include "project/IProject.h"
@@ -68,11 +69,11 @@ TEST_F(ProjectFile, RoundTripOfThreeExposuresRawAndCompressed)
         EXPECT_FALSE(QFile::exists(CProjectCommit::JournalPath(path)));
         EXPECT_TRUE(QDir(data).entryList({"*.part"}, QDir::AllEntries).isEmpty());
         {
-            QSettings s(path, QSettings::IniFormat);
-            EXPECT_EQ(s.value("Version").toInt(), 300);
-            EXPECT_EQ(s.value("SaveMode").toInt(), 8);
-            EXPECT_EQ(s.value("IsActualProjectUndo").toBool(), false);
-            EXPECT_EQ(s.value("PostProcessing").toBool(), true);
+            const CFreshIni s(path);
+            EXPECT_EQ(s->value("Version").toInt(), 300);
+            EXPECT_EQ(s->value("SaveMode").toInt(), 8);
+            EXPECT_EQ(s->value("IsActualProjectUndo").toBool(), false);
+            EXPECT_EQ(s->value("PostProcessing").toBool(), true);
         }
         const CProjectFile::SCheck c = CProjectFile::Check(path);
         ASSERT_EQ(c.eResult, CProjectFile::ECheck::Ok) << c.strProblem.toStdString();
@@ -260,7 +261,7 @@ TEST_F(ProjectFile, UndoCopiesFollowTheLevelAndStayWithTheSwitchOff)
     ASSERT_EQ(SaveSeries(1, 1, request), CProjectFile::ESave::Saved);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(ReadAll(data + QString("/temp%1/undo.dat").arg(i)), QByteArray(10, char('a' + i)));
-    EXPECT_EQ(QSettings(data + "/timeline.ini", QSettings::IniFormat).value("undolevel").toInt(), 2);
+    EXPECT_EQ(FreshIniValue(data + "/timeline.ini", "undolevel").toInt(), 2);
     EXPECT_EQ(CProjectFile::TimelineLevel(data), 2);
 
     QDir().mkpath(data + "/temp4");
@@ -270,7 +271,7 @@ TEST_F(ProjectFile, UndoCopiesFollowTheLevelAndStayWithTheSwitchOff)
     EXPECT_FALSE(QFileInfo(data + "/temp1").exists());
     EXPECT_FALSE(QFileInfo(data + "/temp2").exists());
     EXPECT_TRUE(QFileInfo(data + "/temp4").isDir());
-    EXPECT_EQ(QSettings(data + "/timeline.ini", QSettings::IniFormat).value("undolevel").toInt(), 0);
+    EXPECT_EQ(FreshIniValue(data + "/timeline.ini", "undolevel").toInt(), 0);
 
     // With the switch off earlier copies and "timeline.ini" stay.
     request.bSaveTimeline = false;

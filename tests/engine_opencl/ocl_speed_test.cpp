@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "MP_calc.h"
+#include "fresh_ini.h"
 #include "kernels/MP_params.h"
 #include "kernels/MP_registry.h"
 #include "ocl_testutil.h"
@@ -81,16 +82,7 @@ protected:
         for (int i = 0; i < 14; ++i)
             s.setValue(kKeys[i], (setFlags >> i) & 1);
     }
-    // Read from a copy under a name of its own: QSettings keeps what it read of a path and takes a file
-    // rewritten within the file system's timestamp step at the same size as unchanged.
-    QVariant IniValue(const char* key) const
-    {
-        QTemporaryDir dir;
-        const QString copy = dir.filePath(QStringLiteral("read.ini"));
-        if (!dir.isValid() || !QFile::copy(IniPath(), copy))
-            return QVariant();
-        return QSettings(copy, QSettings::IniFormat).value(key);
-    }
+    QVariant IniValue(const char* key) const { return FreshIniValue(IniPath(), QLatin1String(key)); }
 
     QTemporaryDir m_home;
     std::string m_oldHome;

@@ -2,6 +2,7 @@
 // the bookkeeping ini, and the faults the import guards against.
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "addons_support.h"
+#include "fresh_ini.h"
 #include "kit/GUIBaseWidgets.h"
 #include "windows/options/HDROptionsWindow.h"
 
@@ -117,20 +118,20 @@ TEST_F(AddonImport, CopiesAndRecordsEveryFile)
     Import(backslashed);
     ASSERT_EQ(m_boxes.size(), 1);
     EXPECT_TRUE(m_boxes[0].startsWith("Addon importiert|"));
-    QSettings ini(Addons() + "fx.ini", QSettings::IniFormat);
+    const CFreshIni ini(Addons() + "fx.ini");
     const QStringList names = {Addons() + "fx.hvaddon", Addons() + "xml/effects.xml", Addons() + "settings/pre_a.ini",
                                Addons() + "settings/pre_b.ini", Addons() + "textures/2d_cubes.dat",
                                Addons() + "textures/an_tone01.dat"};
     const qint64 sizes[] = {QFileInfo(package).size(), 12, 8, 8, 60, 30};
-    ASSERT_EQ(ini.value("Amount").toInt(), names.size());
+    ASSERT_EQ(ini->value("Amount").toInt(), names.size());
     for (int i = 0; i < names.size(); ++i)
     {
         SCOPED_TRACE(i);
-        EXPECT_EQ(ini.value(QString("name%1").arg(i)).toString(), names[i]);
+        EXPECT_EQ(ini->value(QString("name%1").arg(i)).toString(), names[i]);
         EXPECT_TRUE(QFile::exists(names[i]));
-        EXPECT_EQ(ini.value(QString("size%1").arg(i)).toLongLong(), sizes[i]);
-        EXPECT_EQ(ini.value(QString("remove%1").arg(i)).toBool(), i < 2);
-        EXPECT_EQ(ini.value(QString("checksize%1").arg(i)).toBool(), i < 2 || i > 3);
+        EXPECT_EQ(ini->value(QString("size%1").arg(i)).toLongLong(), sizes[i]);
+        EXPECT_EQ(ini->value(QString("remove%1").arg(i)).toBool(), i < 2);
+        EXPECT_EQ(ini->value(QString("checksize%1").arg(i)).toBool(), i < 2 || i > 3);
     }
 
     // Again, with a changed texture: replaced, and the name once, at the end.
@@ -138,8 +139,8 @@ TEST_F(AddonImport, CopiesAndRecordsEveryFile)
     Import(MakePackage(Source(), "other.hvaddon", OwnKeys("Other")));
     Import(package);
     EXPECT_EQ(QFileInfo(Addons() + "textures/2d_cubes.dat").size(), 66);
-    QSettings again(Addons() + "fx.ini", QSettings::IniFormat);
-    EXPECT_EQ(again.value("size4").toLongLong(), 66);
+    const CFreshIni again(Addons() + "fx.ini");
+    EXPECT_EQ(again->value("size4").toLongLong(), 66);
     EXPECT_EQ(Window()->AddOns().ImportedNames(), (QStringList{"other.hvaddon", "fx.hvaddon"}));
 }
 
@@ -164,10 +165,10 @@ TEST_F(AddonImport, NoMatchingFilesRecordsTwoEntriesAndMakesTheFolders)
     keys["settings"] = "none";
     keys["textures"] = "none";
     Import(MakePackage(Source(), "empty.hvaddon", keys));
-    QSettings ini(Addons() + "empty.ini", QSettings::IniFormat);
-    EXPECT_EQ(ini.value("Amount").toInt(), 2);
-    EXPECT_EQ(ini.value("name1").toString(), Addons() + "xml/effects.xml");
-    EXPECT_EQ(ini.value("size1").toLongLong(), 0); // the description was missing: tried, recorded
+    const CFreshIni ini(Addons() + "empty.ini");
+    EXPECT_EQ(ini->value("Amount").toInt(), 2);
+    EXPECT_EQ(ini->value("name1").toString(), Addons() + "xml/effects.xml");
+    EXPECT_EQ(ini->value("size1").toLongLong(), 0); // the description was missing: tried, recorded
     EXPECT_TRUE(QDir(Addons() + "settings").exists());
     EXPECT_TRUE(QDir(Addons() + "textures").exists());
 }
@@ -184,9 +185,9 @@ TEST_F(AddonImport, APackageChosenFromTheAddonFolderKeepsItself)
     QFile f(Addons() + "fx.hvaddon");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
-    QSettings ini(Addons() + "fx.ini", QSettings::IniFormat);
-    EXPECT_EQ(ini.value("name0").toString(), Addons() + "fx.hvaddon");
-    EXPECT_EQ(ini.value("size0").toLongLong(), before.size());
+    const CFreshIni ini(Addons() + "fx.ini");
+    EXPECT_EQ(ini->value("name0").toString(), Addons() + "fx.hvaddon");
+    EXPECT_EQ(ini->value("size0").toLongLong(), before.size());
 }
 
 TEST_F(AddonImport, TheCommandAsksForAPackage)

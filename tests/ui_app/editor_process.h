@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_ini.h"
+
 struct SRun
 {
     int exitCode = -1;
@@ -118,10 +120,7 @@ protected:
         return m_home.path() + QStringLiteral("/Halvero Series/Lumivex Halvero Pro.ini");
     }
 
-    static QVariant Value(const QString& file, const QString& key)
-    {
-        return QSettings(file, QSettings::IniFormat).value(key);
-    }
+    static QVariant Value(const QString& file, const QString& key) { return FreshIniValue(file, key); }
     static QStringList Lines(const QByteArray& text)
     {
         QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));

@@ -71,10 +71,10 @@ double MeanDifference(const QImage& a, const QImage& b)
 // The global weights of a project's exposures, in exposure order.
 QList<double> Weights(const QString& project)
 {
-    QSettings settings(project, QSettings::IniFormat);
+    const CFreshIni settings(project);
     QList<double> weights;
-    for (int i = 0; settings.contains(QString::asprintf("Exposure%04d/GlobalWeight", i)); ++i)
-        weights << settings.value(QString::asprintf("Exposure%04d/GlobalWeight", i)).toDouble();
+    for (int i = 0; settings->contains(QString::asprintf("Exposure%04d/GlobalWeight", i)); ++i)
+        weights << settings->value(QString::asprintf("Exposure%04d/GlobalWeight", i)).toDouble();
     return weights;
 }
 } // namespace road_process_test

@@ -27,6 +27,7 @@
 
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "documents_support.h"
+#include "fresh_ini.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "host/COptions.h"
@@ -333,7 +334,7 @@ TEST_F(Documents, TheOptionsDefaultFoldersStartTheOpenDialogsAndAreNotRemembered
         ASSERT_EQ(m_requests.size(), 1);
         EXPECT_EQ(m_requests[0].sFolder, c.folder);
         EXPECT_GE(Images(), 1);
-        EXPECT_FALSE(QSettings(memoryFile, QSettings::IniFormat).contains(QStringLiteral("lastDialogPath")))
+        EXPECT_FALSE(CFreshIni(memoryFile)->contains(QStringLiteral("lastDialogPath")))
             << "a default folder of the options wins: the chosen one is not remembered";
 
         // A row naming no folder gives the current folder; an empty row gives the remembered one back.
@@ -347,8 +348,7 @@ TEST_F(Documents, TheOptionsDefaultFoldersStartTheOpenDialogsAndAreNotRemembered
         c.action->trigger();
         ASSERT_EQ(m_requests.size(), 3);
         EXPECT_EQ(m_requests[2].sFolder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
-        EXPECT_EQ(QDir(QSettings(memoryFile, QSettings::IniFormat).value(QStringLiteral("lastDialogPath")).toString())
-                      .absolutePath(),
+        EXPECT_EQ(QDir(FreshIniValue(memoryFile, QStringLiteral("lastDialogPath")).toString()).absolutePath(),
                   QDir(m_files.path()).absolutePath());
     }
     for (int kind = 0; kind < HDROptionsWindow::ePathCount; ++kind)

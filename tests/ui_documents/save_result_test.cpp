@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "../ui_mainwindow/mainwindow_support.h"
+#include "fresh_ini.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "host/COptions.h"
@@ -122,10 +123,7 @@ protected:
         ASSERT_LT(MP_UI_GetPreviewScalingFactor(), 1.0f);
     }
     QString Out(const QString& name) const { return m_out.filePath(name); }
-    QSettings Memory() const
-    {
-        return QSettings(UserFolder() + QStringLiteral("lastsaveformat.ini"), QSettings::IniFormat);
-    }
+    CFreshIni Memory() const { return CFreshIni(UserFolder() + QStringLiteral("lastsaveformat.ini")); }
 
     static CSharedWindow s_window;
     HDRMainWindow* w = nullptr;
@@ -160,8 +158,8 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
                   name);
     EXPECT_EQ(m_boxTexts, QStringList({QStringLiteral("Preview-Modus! Neu berechnen?")}));
     EXPECT_EQ(Identify(Out(QStringLiteral("x.jpg")), "%m %w %z"), QStringLiteral("JPEG %1 8").arg(pw));
-    EXPECT_EQ(Memory().value(QStringLiteral("lastSavedFormat")).toInt(), 1);
-    EXPECT_EQ(Memory().value(QStringLiteral("lastDialogPath")).toString(), m_out.path());
+    EXPECT_EQ(Memory()->value(QStringLiteral("lastSavedFormat")).toInt(), 1);
+    EXPECT_EQ(Memory()->value(QStringLiteral("lastDialogPath")).toString(), m_out.path());
     EXPECT_TRUE(COptions::getInstance()->m_bPreviewMode);
 
     // Next: the JPEG filter first (not among the dialog's filters), in the remembered folder; a
@@ -171,7 +169,7 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
     ASSERT_EQ(m_requests.size(), 2);
     EXPECT_EQ(m_requests[1].sSelectedFilter, QStringLiteral("Jpeg 8-Bit (*.jpg)"));
     EXPECT_EQ(m_requests[1].sFolder, m_out.path() + QStringLiteral("/") + name);
-    EXPECT_EQ(Memory().value(QStringLiteral("lastSavedFormat")).toInt(), 5);
+    EXPECT_EQ(Memory()->value(QStringLiteral("lastSavedFormat")).toInt(), 5);
     EXPECT_EQ(Identify(Out(QStringLiteral("y.tif")), "%z"), QStringLiteral("32"));
     EXPECT_FALSE(QFile::exists(Out(QStringLiteral("y.tif32"))));
 
@@ -183,15 +181,15 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
     EXPECT_EQ(m_requests.size(), 2);
     EXPECT_EQ(m_boxTexts, QStringList({QStringLiteral("Preview-Modus! Neu berechnen für SendTo?")}));
     EXPECT_EQ(Identify(sent, "%z"), QStringLiteral("16"));
-    EXPECT_EQ(Memory().value(QStringLiteral("lastSavedFormat")).toInt(), 5);
-    EXPECT_EQ(Memory().value(QStringLiteral("lastDialogPath")).toString(), m_out.path());
+    EXPECT_EQ(Memory()->value(QStringLiteral("lastSavedFormat")).toInt(), 5);
+    EXPECT_EQ(Memory()->value(QStringLiteral("lastDialogPath")).toString(), m_out.path());
 
     // A name without an extension takes the chosen filter's first one.
     m_answers << Out(QStringLiteral("plain"));
     m_chosenFilter = QStringLiteral("Open EXR (*.exr)");
     w->ResultSaving().SaveResult(QString(), false);
     EXPECT_EQ(Identify(Out(QStringLiteral("plain.exr")), "%m"), QStringLiteral("EXR"));
-    EXPECT_EQ(Memory().value(QStringLiteral("lastSavedFormat")).toInt(), 4);
+    EXPECT_EQ(Memory()->value(QStringLiteral("lastSavedFormat")).toInt(), 4);
 
     // A name typed with another extension of the chosen filter keeps it and gets the filter's format:
     // "TIFF 32-Bit" and "z.tif" write a float TIFF named "z.tif", remembered as the 32-bit format.
@@ -200,7 +198,7 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
     w->ResultSaving().SaveResult(QString(), false);
     EXPECT_EQ(Identify(Out(QStringLiteral("z.tif")), "%m %z"), QStringLiteral("TIFF 32"));
     EXPECT_FALSE(QFile::exists(Out(QStringLiteral("z.tif32"))));
-    EXPECT_EQ(Memory().value(QStringLiteral("lastSavedFormat")).toInt(), 5);
+    EXPECT_EQ(Memory()->value(QStringLiteral("lastSavedFormat")).toInt(), 5);
     // An extension the chosen filter does not name is written as it says.
     m_answers << Out(QStringLiteral("w.tiff"));
     w->ResultSaving().SaveResult(QString(), false);
@@ -208,16 +206,14 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
     m_requests.remove(3, 2);
 
     // Without the key the index is 0; cancelling saves and remembers nothing.
-    {
-        QSettings memory = Memory();
-        memory.remove(QStringLiteral("lastSavedFormat"));
-    }
+    QSettings(UserFolder() + QStringLiteral("lastsaveformat.ini"), QSettings::IniFormat)
+        .remove(QStringLiteral("lastSavedFormat"));
     const QStringList before = QDir(m_out.path()).entryList(QDir::Files);
     w->ResultSaving().SaveResult(QString(), false);
     ASSERT_EQ(m_requests.size(), 4);
     EXPECT_EQ(m_requests[3].sSelectedFilter, QStringLiteral("TIF 8-Bit (*.tif)"));
     EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files), before);
-    EXPECT_FALSE(Memory().contains(QStringLiteral("lastSavedFormat")));
+    EXPECT_FALSE(Memory()->contains(QStringLiteral("lastSavedFormat")));
 }
 
 // In the post-processing stage the dialog offers all ten formats of the format memory, JPEG and 16-bit
@@ -248,7 +244,7 @@ TEST_F(SaveResult, ThePostProcessingStageOffersEveryFormatWithTheRememberedOneAm
     for (int format = 0; format <= 9; ++format)
         EXPECT_TRUE(expected.contains(ThemeSettings::SaveFilterForFormat(format))) << format;
     EXPECT_EQ(Identify(Out(QStringLiteral("picture.jpg")), "%m %z"), QStringLiteral("JPEG 8"));
-    EXPECT_EQ(Memory().value(QStringLiteral("lastSavedFormat")).toInt(), 1);
+    EXPECT_EQ(Memory()->value(QStringLiteral("lastSavedFormat")).toInt(), 1);
 
     // The next dialog preselects the JPEG entry, and it is there; the 16-bit TIFF entry writes 16 bits.
     m_answers << Out(QStringLiteral("sixteen"));
@@ -375,7 +371,7 @@ TEST_F(SaveResult, TheDepthMapIsWrittenAsAGreyPicture)
                        {QStringLiteral("-s3"), QStringLiteral("-IPTC:All"), Out(QLatin1String(c.read))}),
                   QString());
     }
-    EXPECT_EQ(Memory().value(QStringLiteral("lastDialogPath")).toString(), m_out.path());
+    EXPECT_EQ(Memory()->value(QStringLiteral("lastDialogPath")).toString(), m_out.path());
 
     // ".hdr": the float row, grey.
     m_answers << Out(QStringLiteral("d.hdr"));

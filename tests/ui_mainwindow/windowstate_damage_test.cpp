@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "MP_calc.h"
+#include "fresh_ini.h"
 #include "mainwindow/HDRWindowStateCheck.h"
 #include "mainwindow_support.h"
 #include "settings/SettingsFiles.h"
@@ -152,7 +153,7 @@ TEST_F(WindowStateDamage, LayoutsThatWouldNotRestoreGiveTheFactoryLayout)
         ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
         EXPECT_EQ(bad.readAll(), original);
         EXPECT_FALSE(QFile::exists(WindowIni() + ".restoring"));
-        EXPECT_TRUE(QSettings(WindowIni(), QSettings::IniFormat).allKeys().isEmpty());
+        EXPECT_TRUE(FreshIniKeys(WindowIni()).isEmpty());
         m_window.reset();
     }
 

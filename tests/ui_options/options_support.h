@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "fresh_ini.h"
 #include "host/CAppPaths.h"
 #include "services/CDialogAnswerer.h"
 #include "host/COptions.h"
@@ -65,8 +66,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     }
-    static QVariant Stored(const char* key) { return QSettings(IniPath(), QSettings::IniFormat).value(key); }
-    static QStringList StoredKeys() { return QSettings(IniPath(), QSettings::IniFormat).allKeys(); }
+    static QVariant Stored(const char* key) { return FreshIniValue(IniPath(), QLatin1String(key)); }
+    static QStringList StoredKeys() { return FreshIniKeys(IniPath()); }
 
     // Copies compiled fixture translations into the installation folder.
     void InstallTranslations(const QStringList& locales)

@@ -1,5 +1,6 @@
 // User preset files: numbering, copies, deletion, order; the gallery's project keys.
 #include "presets_fixture.h"
+#include "fresh_ini.h"
 
 #include <QCryptographicHash>
 #include <QScrollBar>
@@ -93,11 +94,10 @@ TEST_F(Management, MovesExchangeFileContentsAndStopAtTheEnds)
     m_dock->movePresetUpClicked(moved);
     EXPECT_EQ(Tile(1), moved);
     EXPECT_EQ(moved->m_pPostProcessing->m_sSettingsPath, UserFile(0));
-    QSettings first(UserFile(0), QSettings::IniFormat);
-    EXPECT_EQ(first.value(QStringLiteral("DisplayName")).toString(), QStringLiteral("One"));
-    EXPECT_EQ(first.value(QStringLiteral("TimeStamp")).toUInt(), 5001u);
-    EXPECT_EQ(QSettings(UserFile(1), QSettings::IniFormat).value(QStringLiteral("DisplayName")).toString(),
-              QStringLiteral("Zero"));
+    const CFreshIni first(UserFile(0));
+    EXPECT_EQ(first->value(QStringLiteral("DisplayName")).toString(), QStringLiteral("One"));
+    EXPECT_EQ(first->value(QStringLiteral("TimeStamp")).toUInt(), 5001u);
+    EXPECT_EQ(FreshIniValue(UserFile(1), QStringLiteral("DisplayName")).toString(), QStringLiteral("Zero"));
 }
 
 TEST_F(Management, DeletingTheLastUserPresetWhileShownSwitchesToAll)

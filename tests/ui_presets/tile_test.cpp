@@ -1,5 +1,6 @@
 // The preset tile: buttons by kind of preset, the questions, rename, copy and delete.
 #include "presets_fixture.h"
+#include "fresh_ini.h"
 
 #include <QPointer>
 
@@ -112,10 +113,10 @@ TEST_F(Tile, RenameWritesUnsavedEditsAndTakesAnEmptyName)
     {
         AnswerInput(name);
         QTest::mouseClick(t->m_pRenameButton, Qt::LeftButton);
-        QSettings file(UserFile(0), QSettings::IniFormat);
-        EXPECT_EQ(file.value(QStringLiteral("DisplayName")).toString(), name);
-        EXPECT_FALSE(file.value(QStringLiteral("Operator_000000/bActive")).toBool()) << "the edit went along";
-        EXPECT_EQ(file.value(QStringLiteral("TimeStamp")).toUInt(), 5000u);
+        const CFreshIni file(UserFile(0));
+        EXPECT_EQ(file->value(QStringLiteral("DisplayName")).toString(), name);
+        EXPECT_FALSE(file->value(QStringLiteral("Operator_000000/bActive")).toBool()) << "the edit went along";
+        EXPECT_EQ(file->value(QStringLiteral("TimeStamp")).toUInt(), 5000u);
         EXPECT_EQ(t->title(), QStringLiteral("user ") + name);
         EXPECT_FALSE(t->m_pReloadButton->isEnabled());
     }

@@ -16,6 +16,7 @@
 #include "series/CExposureSeries.h"
 #include "services/CDialogAnswerer.h"
 #include "kit/HDRMessageBox.h"
+#include "fresh_ini.h"
 #include "rawadjust_ui_support.h"
 #include "windows/raw/CRawModuleProfileControls.h"
 #include "windows/options/HDROptionsWindow.h"
@@ -92,9 +93,9 @@ protected:
     }
     SRawModuleData ReadBack(const QString& fileName)
     {
-        const QSettings s(ProfileDir() + fileName, QSettings::IniFormat);
+        const CFreshIni s(ProfileDir() + fileName);
         SRawModuleData d;
-        d.Restore(s, RawModuleDefaultData(Tables()));
+        d.Restore(*s, RawModuleDefaultData(Tables()));
         return d;
     }
     QStringList Rows() const

@@ -15,6 +15,7 @@
 #include "project/CProjectFile.h"
 #include "project/IProject.h"
 #include "MP_calc.h"
+#include "fresh_ini.h"
 #include "painter_support.h"
 
 namespace window_project_kill_test
@@ -59,8 +60,8 @@ protected:
     ESePaFound Found(const QString& project)
     {
         CProjectCommit::Recover(project);
-        QSettings settings(project, QSettings::IniFormat);
-        const bool complete = Window()->LoadProject(settings, CProjectFile::DataFolderOf(project));
+        CFreshIni settings(project);
+        const bool complete = Window()->LoadProject(*settings, CProjectFile::DataFolderOf(project));
         if (!complete || !Masks()->IsCreated())
             return eSePaMixed;
         for (const auto& [first, base, found] : {std::tuple{kOldFirst, kOldBase, eSePaOld},

@@ -10,6 +10,7 @@
 #include "project/CProjectFile.h"
 #include "project/IProject.h"
 #include "MP_calc.h"
+#include "fresh_ini.h"
 #include "painter_support.h"
 #include "windows/selectivepainter/masks/CSePa_ImageContainer.h"
 
@@ -65,8 +66,8 @@ protected:
     }
     void Load()
     {
-        QSettings project(Project(), QSettings::IniFormat);
-        m_bIncomplete = !Window()->LoadProject(project, DataFolder());
+        CFreshIni project(Project());
+        m_bIncomplete = !Window()->LoadProject(*project, DataFolder());
     }
     // The project save with the painter as its one participant.
     CProjectFile::SSave PainterSave() const
@@ -96,9 +97,9 @@ TEST_F(SePaWindowProject, ASecondSaveWithFewerMasksLeavesOnlyItsOwnFiles)
         EXPECT_EQ(Entries(PainterFolder()), (QStringList{"SelectivePainter.ini", "StandardMask07.dat"}));
         // Nothing set aside or half written is left beside it.
         EXPECT_EQ(Entries(DataFolder()), QStringList{"SelectivePainter"});
-        const QSettings ini(PainterFolder() + QStringLiteral("/SelectivePainter.ini"), QSettings::IniFormat);
-        EXPECT_EQ(ini.value(QStringLiteral("VersionMajor")).toInt(), 1);
-        EXPECT_EQ(ini.value(QStringLiteral("VersionMinor")).toInt(), 3);
+        const CFreshIni ini(PainterFolder() + QStringLiteral("/SelectivePainter.ini"));
+        EXPECT_EQ(ini->value(QStringLiteral("VersionMajor")).toInt(), 1);
+        EXPECT_EQ(ini->value(QStringLiteral("VersionMinor")).toInt(), 3);
         EXPECT_TRUE(m_Boxes.isEmpty());
 
         // It loads back: the one mask, with its content.

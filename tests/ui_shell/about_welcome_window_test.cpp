@@ -20,6 +20,7 @@
 
 #include <map>
 
+#include "fresh_ini.h"
 #include "services/CUrlOpener.h"
 #include "windows/info/HDRAboutWindow.h"
 #include "windows/info/HDRWelcomeWindow.h"
@@ -246,8 +247,7 @@ protected:
     }
     QVariant Stored() const
     {
-        return QSettings(m_iniPath + QStringLiteral("welcome.ini"), QSettings::IniFormat)
-            .value(QStringLiteral("ShowAlways"));
+        return FreshIniValue(m_iniPath + QStringLiteral("welcome.ini"), QStringLiteral("ShowAlways"));
     }
 
     QTemporaryDir m_folder;

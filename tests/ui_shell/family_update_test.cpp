@@ -27,6 +27,7 @@
 
 #include <sys/stat.h>
 
+#include "fresh_ini.h"
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "host/COptions.h"
 #include "MP_calc.h"
@@ -536,14 +537,10 @@ TEST_F(FamilyWindow, SiblingsFillTheSelectorAndTheChoiceIsRemembered)
     w->selectedHalveroComboBox->setFocus();
     QTest::keyClick(w->selectedHalveroComboBox, Qt::Key_Down);
     EXPECT_EQ(w->selectedHalveroComboBox->currentIndex(), 1);
-    EXPECT_EQ(QSettings(UserFile(QStringLiteral("selectedexternal.ini")), QSettings::IniFormat)
-                  .value(QStringLiteral("Selected"))
-                  .toString(),
+    EXPECT_EQ(FreshIniValue(UserFile(QStringLiteral("selectedexternal.ini")), QStringLiteral("Selected")).toString(),
               QStringLiteral("Three"));
     QTest::keyClick(w->selectedHalveroComboBox, Qt::Key_Down);
-    EXPECT_EQ(QSettings(UserFile(QStringLiteral("selectedexternal.ini")), QSettings::IniFormat)
-                  .value(QStringLiteral("Selected"))
-                  .toString(),
+    EXPECT_EQ(FreshIniValue(UserFile(QStringLiteral("selectedexternal.ini")), QStringLiteral("Selected")).toString(),
               QStringLiteral("Five Four"));
 }
 
@@ -893,8 +890,7 @@ TEST_F(FamilyWindow, WelcomePageFingerprint)
     }
     BuildAndWait();
     EXPECT_EQ(Lines(QStringLiteral("Welcome Window skipped (hash identical)")), 0);
-    EXPECT_EQ(QSettings(UserFile(QStringLiteral("welcome.ini")), QSettings::IniFormat).value(QStringLiteral("Hash")),
-              hash);
+    EXPECT_EQ(FreshIniValue(UserFile(QStringLiteral("welcome.ini")), QStringLiteral("Hash")), hash);
 }
 
 TEST_F(FamilyWindow, WithoutAWebServerNothingIsRequested)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_ini.h"
 #include "theme/HDRTheme.h"
 
 #include <sys/stat.h>
@@ -99,10 +100,10 @@ TEST_F(StartedProgram, TwoStartsAreCountedAndTheStatisticsActionShowsTheReport)
     ASSERT_TRUE(second.bFinished);
     ASSERT_EQ(second.iExitCode, 0) << second.err.constData();
 
-    QSettings stored(UserFile(QStringLiteral("statistic.ini")), QSettings::IniFormat);
-    EXPECT_EQ(stored.value(QStringLiteral("m_iProgramStarted")).toInt(), 2);
-    EXPECT_EQ(stored.value(QStringLiteral("m_iWindowsResetted")).toInt(), 0);
-    EXPECT_EQ(stored.allKeys().size(), 81);
+    const CFreshIni stored(UserFile(QStringLiteral("statistic.ini")));
+    EXPECT_EQ(stored->value(QStringLiteral("m_iProgramStarted")).toInt(), 2);
+    EXPECT_EQ(stored->value(QStringLiteral("m_iWindowsResetted")).toInt(), 0);
+    EXPECT_EQ(stored->allKeys().size(), 81);
 
     // The picture is the statistics window (its 600 x 600 report and the button row), not the main
     // window.

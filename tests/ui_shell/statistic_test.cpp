@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "fifo_support.h"
+#include "fresh_ini.h"
 #include "services/HDRStatistic.h"
 
 namespace
@@ -83,8 +84,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
-    QVariant Stored(const QString& key) const { return QSettings(File(), QSettings::IniFormat).value(key); }
-    QStringList StoredKeys() const { return QSettings(File(), QSettings::IniFormat).allKeys(); }
+    QVariant Stored(const QString& key) const { return FreshIniValue(File(), key); }
+    QStringList StoredKeys() const { return FreshIniKeys(File()); }
 
     QTemporaryDir m_dir;
 };

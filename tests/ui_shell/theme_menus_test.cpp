@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "fresh_ini.h"
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "kit/HDRDockWidget.h"
 #include "preview/HDRImagePreview.h"
@@ -65,9 +66,9 @@ protected:
 
     SStored Stored() const
     {
-        QSettings file(UserFolder() + QStringLiteral("stylecode.ini"), QSettings::IniFormat);
-        return {file.value(QStringLiteral("stylecode")).toInt(), file.value(QStringLiteral("stylecolor")).toInt(),
-                file.value(QStringLiteral("styleborder")).toBool(), file.value(QStringLiteral("stylefontsize")).toInt()};
+        const CFreshIni file(UserFolder() + QStringLiteral("stylecode.ini"));
+        return {file->value(QStringLiteral("stylecode")).toInt(), file->value(QStringLiteral("stylecolor")).toInt(),
+                file->value(QStringLiteral("styleborder")).toBool(), file->value(QStringLiteral("stylefontsize")).toInt()};
     }
 
     HDRMainWindow* BuildWith(const SStored& stored)

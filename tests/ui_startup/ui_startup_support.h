@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_ini.h"
 #include "host/CAppPaths.h"
 #include "presets_support.h"
 
@@ -36,16 +37,7 @@ protected:
         return CAppPaths::UserDataFolder() + QLatin1Char('/') + name;
     }
     QString InstallPath(const QString& name) const { return m_install.path() + QLatin1Char('/') + name; }
-    // Read from a copy under a name of its own: QSettings keeps what it read of a path and takes a file
-    // rewritten within the file system's timestamp step at the same size as unchanged.
-    QVariant IniValue(const QString& file, const QString& key) const
-    {
-        QTemporaryDir dir;
-        const QString copy = dir.filePath(QStringLiteral("read.ini"));
-        if (!dir.isValid() || !QFile::copy(file, copy))
-            return QVariant();
-        return QSettings(copy, QSettings::IniFormat).value(key);
-    }
+    QVariant IniValue(const QString& file, const QString& key) const { return FreshIniValue(file, key); }
     void WriteIni(const QString& file, const QString& key, const QVariant& value) const
     {
         QDir().mkpath(QFileInfo(file).absolutePath());

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "fresh_ini.h"
 #include "host/CAppPaths.h"
 #include "kit/CKitClock.h"
 #include "runtime/MP_enginelock.h"
@@ -186,10 +187,10 @@ TEST_F(Panorama, InvertButtonsWriteBothKeysAndTheNextShowingReadsThem)
     view->show();
     QTest::mouseClick(view->m_pMouseVertikalInvertButton, Qt::LeftButton);
     {
-        const QSettings s(HDRPanoramaView::SettingsPath(), QSettings::IniFormat);
-        EXPECT_TRUE(s.value(QStringLiteral("mousevertikalinvert")).toBool());
-        EXPECT_TRUE(s.contains(QStringLiteral("mousehorizontalinvert")));
-        EXPECT_FALSE(s.value(QStringLiteral("mousehorizontalinvert")).toBool());
+        const CFreshIni s(HDRPanoramaView::SettingsPath());
+        EXPECT_TRUE(s->value(QStringLiteral("mousevertikalinvert")).toBool());
+        EXPECT_TRUE(s->contains(QStringLiteral("mousehorizontalinvert")));
+        EXPECT_FALSE(s->value(QStringLiteral("mousehorizontalinvert")).toBool());
     }
     view->close();
     HDRPanoramaView other(nullptr);

@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include "fresh_ini.h"
 #include "translations_support.h"
 
 namespace
@@ -94,7 +95,7 @@ protected:
     {
         const QString path = m_home.path() + QStringLiteral("/Lumivex Halvero Pro/language.ini");
         return QFile::exists(path)
-                   ? QSettings(path, QSettings::IniFormat).value(QStringLiteral("locale")).toString()
+                   ? FreshIniValue(path, QStringLiteral("locale")).toString()
                    : QString();
     }
 
