@@ -39,6 +39,8 @@ TEST(HugePageMalloc, LargeBlocksAskForHugePagesSmallOnesDoNot)
 #ifndef HALVERO_HUGEPAGE_MALLOC
     GTEST_SKIP() << "the sanitizer builds keep their runtimes' allocator";
 #else
+    if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"))
+        GTEST_SKIP() << "this kernel has no transparent huge pages";
     struct Case
     {
         const char* what;
