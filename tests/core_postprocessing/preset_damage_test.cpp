@@ -300,7 +300,9 @@ TEST(PresetDamage, EscapeEndsALongChain)
         SetPostProcessingKernelHook(nullptr);
         EXPECT_EQ(MP_UI_GetIsCalculatingCancelRequest(), 0);
         if (!stale)
+        {
             EXPECT_EQ(g_escapeCalls, 2);
+        }
         MP_UI_SetKeyPressedMode(0);
     }
     // The stale flag was cleared at the start: every operator ran (one hook call each).

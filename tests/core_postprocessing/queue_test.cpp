@@ -355,7 +355,9 @@ TEST(CancelToken, EachJobAnswersToItsOwnToken)
         EXPECT_EQ(gate.cancelSeen, cancelJob);
         ASSERT_TRUE(job.bOk);
         if (!cancelJob)
+        {
             EXPECT_TRUE(SameSamples(job.samples, expected));
+        }
 
         // The render beside it, without a token, is untouched by the job's cancel.
         EXPECT_EQ(MP_UI_GetIsCalculatingCancelRequest(), 0);

@@ -147,7 +147,9 @@ TEST_F(ProjectFile, DamagedProjectsAreRefusedBeforeAnythingIsLoaded)
         EXPECT_EQ(result.eResult, c.expected);
         EXPECT_EQ(result.strFile, c.file);
         if (c.expected == E::Damaged)
+        {
             EXPECT_FALSE(result.strProblem.isEmpty());
+        }
         EXPECT_TRUE(Snapshot() == before);
     }
     // Version 300 and no Version at all load.

@@ -215,7 +215,9 @@ TEST(TextureGenerator, PicturesFollowTheirSheetLayouts)
         {
             EXPECT_GT(at(col * 64 + 32, row * 64 + 32, 1), 10000) << col << "," << row;
             if (col < 8)
+            {
                 EXPECT_EQ(at(col * 64 + 3 * row, row * 64 + 3 * row, 1), 0) << col << "," << row;
+            }
         }
     // Aperture: the shape in green's high byte, black corners.
     ASSERT_TRUE(TextureGenerator::Generate("an_Bokeh01.dat", &t, &w, &h, 1));

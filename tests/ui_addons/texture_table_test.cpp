@@ -152,7 +152,9 @@ TEST_F(WindowTextures, GroupsAndMarksDecideTheSlots)
         const QString line = Load();
         EXPECT_EQ(FilledSlots(), c.filled);
         if (c.filled.empty())
+        {
             EXPECT_EQ(line, "LoadAllTextures - Texture Memory: 0 MB");
+        }
     }
 }
 

@@ -45,7 +45,7 @@ TEST(Divider, FramesOfNinePixelsLeaveNoDividerAndTenKeepOneLess)
     {
         int r, b;
         bool available;
-    } cases[] = {{9, 50}, {50, 9}, {9, 9}, {10, 50, true}, {50, 10, true}};
+    } cases[] = {{9, 50, false}, {50, 9, false}, {9, 9, false}, {10, 50, true}, {50, 10, true}};
     for (const Case& c : cases)
     {
         D d;
@@ -96,9 +96,13 @@ TEST(Divider, RailsMarginsAndTheSideOfPositionZero)
             const QPointF m = Mid(d);
             const int sign = pos == 0.0f ? 1 : -1;
             if (c.dx)
+            {
                 EXPECT_EQ((centre.x() < m.x()) ? -1 : 1, c.dx * sign) << pos;
+            }
             if (c.dy)
+            {
                 EXPECT_EQ((centre.y() < m.y()) ? -1 : 1, c.dy * sign) << pos;
+            }
         }
     }
     // Exact for the straight ones: position 0 ten pixels from the left edge and the bottom edge.
