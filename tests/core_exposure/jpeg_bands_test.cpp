@@ -175,9 +175,11 @@ void ExpectSameBitmap(FIBITMAP* expected, FIBITMAP* b)
     EXPECT_EQ(FreeImage_GetDotsPerMeterY(b), FreeImage_GetDotsPerMeterY(expected));
     ASSERT_EQ(FreeImage_GetColorsUsed(b), FreeImage_GetColorsUsed(expected));
     if (FreeImage_GetColorsUsed(b) > 0)
+    {
         EXPECT_EQ(std::memcmp(FreeImage_GetPalette(b), FreeImage_GetPalette(expected),
                               FreeImage_GetColorsUsed(b) * sizeof(RGBQUAD)),
                   0);
+    }
     const unsigned pitch = FreeImage_GetPitch(b);
     for (unsigned y = 0; y < FreeImage_GetHeight(b); ++y)
         ASSERT_EQ(std::memcmp(FreeImage_GetScanLine(b, static_cast<int>(y)),
@@ -190,7 +192,9 @@ void ExpectSameBitmap(FIBITMAP* expected, FIBITMAP* b)
     ASSERT_EQ(ia->size, ib->size);
     EXPECT_EQ(ia->flags, ib->flags);
     if (ia->size > 0)
+    {
         EXPECT_EQ(std::memcmp(ia->data, ib->data, ia->size), 0);
+    }
     FIBITMAP* ta = FreeImage_GetThumbnail(expected);
     FIBITMAP* tb = FreeImage_GetThumbnail(b);
     ASSERT_EQ(ta != nullptr, tb != nullptr);

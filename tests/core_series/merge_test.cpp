@@ -726,10 +726,12 @@ TEST_F(Merge, LastReaderOfTheFullSizeFramesGivesThemBackWithTheSameResult)
             EXPECT_NE(e->m_pusPreviewBuffer, nullptr);
         }
         if (!freed)
+        {
             for (int i = 0; i < 3; ++i)
                 EXPECT_TRUE(std::equal(kept->m_vecExposures[i]->m_pusBuffer,
                                        kept->m_vecExposures[i]->m_pusBuffer + size_t(w) * h * 3,
                                        given->m_vecExposures[i]->m_pusBuffer));
+        }
     }
     COptions::getInstance()->m_bPreviewMode = false;
 }

@@ -161,7 +161,9 @@ TEST_F(SafeFilesTest, WriterReplacesRegularFilesAndLinksWithinTheFolderOnly)
         EXPECT_EQ(written, c.bWritten);
         EXPECT_EQ(problem.isEmpty(), c.bWritten) << problem.toStdString();
         if (c.pLandsIn)
+        {
             EXPECT_EQ(Get(In(QString::fromLatin1(c.pLandsIn))), bytes);
+        }
         // A link stays a link, whatever happened.
         EXPECT_EQ(IsLink(path), wasLink);
     }

@@ -10,6 +10,7 @@
 
 namespace
 {
+#ifdef HALVERO_HUGEPAGE_MALLOC
 // The VmFlags of the mapping that holds address, from /proc/self/smaps; empty when none does.
 std::string FlagsOfMappingAt(const void* address)
 {
@@ -33,6 +34,7 @@ std::string FlagsOfMappingAt(const void* address)
     }
     return std::string();
 }
+#endif
 
 TEST(HugePageMalloc, LargeBlocksAskForHugePagesSmallOnesDoNot)
 {

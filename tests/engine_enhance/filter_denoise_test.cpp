@@ -237,7 +237,9 @@ TEST_F(FilterDenoise, MinMaxFollowsTheRuleWithAndWithoutPanorama)
                 // Kept pixels: luminance 0, and the flat corner (with a mask of 1 at their luminance or not).
                 EXPECT_EQ(dst[(1 * w + 1) * 3], 1);
                 if (w > 8)
+                {
                     EXPECT_EQ(dst[(2 * w + 11) * 3], 1);
+                }
                 // In place, as the merge runs it.
                 ASSERT_EQ(RunKernel("MP_calcPixelDeNoiseMinMax", in, in, w, h, P.get()), 0);
                 EXPECT_EQ(in, dst) << w << " " << pano << " " << p;

@@ -111,7 +111,9 @@ TEST_F(FilterSharpen, SharpenFollowsTheStretchWithAndWithoutPanorama)
                     << w << " " << pano << " " << d;
                 EXPECT_EQ(dst[12], 0) << "0/0 pixel";
                 if (w > 9)
+                {
                     EXPECT_NE(dst[14 * 3], 0) << "flat window of luminance 0";
+                }
                 // In place, as the merge runs it.
                 ASSERT_EQ(RunKernel("MP_calcPixelSharpen", in, in, w, h, P.get()), 0);
                 EXPECT_EQ(in, dst) << w << " " << pano << " " << d;

@@ -437,7 +437,9 @@ TEST_F(LumHDFilter, FramesSideBySideGetTheSamplesEachGetsAlone)
                     const size_t i = static_cast<size_t>(k);
                     EXPECT_EQ(inPlace ? in[i] : out[i], alone[i]) << "frame " << k;
                     if (!inPlace)
+                    {
                         EXPECT_EQ(in[i], sources[i]) << "frame " << k;
+                    }
                 }
             }
 }

@@ -643,7 +643,9 @@ TEST_F(MessageDocs, EachHostSendsThroughItsOwnEntry)
             EXPECT_EQ(EditorLog(editors[i], i == c.entry ? 10000 : 200).size(), i == c.entry ? 2 : 0)
                 << c.host << " entry " << i;
         if (c.entry >= 0)
+        {
             EXPECT_EQ(w->m_pOptionsWindow->GetExternalIndex(), static_cast<unsigned>(c.entry));
+        }
     }
 }
 

@@ -147,7 +147,9 @@ TEST_F(UndoPoints, SetElevenPointsWithTheirFilesIconsAndTimeline)
         Click(w->setUndoAct);
         EXPECT_EQ(w->Document()->UndoLevel(), n);
         if (icons.contains(n))
+        {
             EXPECT_EQ(IconName(), icons[n]) << n;
+        }
         EXPECT_TRUE(w->getUndoAct->isEnabled());
     }
     EXPECT_TRUE(m_boxTexts.isEmpty()) << m_boxTexts.join('\n').toStdString();

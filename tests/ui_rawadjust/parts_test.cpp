@@ -422,7 +422,9 @@ TEST_F(RawStrip, OnlyVisibleThumbnailsCalculateAndAScrollStartsTheNext)
                 if (label->NeedsCalc() && firstWaiting < 0)
                     firstWaiting = i;
                 if (firstWaiting >= 0)
+                {
                     EXPECT_TRUE(label->NeedsCalc());
+                }
             }
             ASSERT_GT(firstWaiting, 0) << "the strip shows every entry: nothing to scroll to";
             // Scrolling to the end starts the waiting ones that came into view.
@@ -677,7 +679,9 @@ TEST_F(RawPreview, BandedPaintShowsTheSamePixelsAsOnePass)
                         const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
                         // (The first view is the one already shown.)
                         if (viewsShown++ > 0)
+                        {
                             EXPECT_TRUE(image->BufferBehind()) << "threads " << n << ", zoom " << v.zoom;
+                        }
                         QImage buffered(image->size(), QImage::Format_ARGB32_Premultiplied);
                         buffered.fill(Qt::transparent);
                         image->render(&buffered);

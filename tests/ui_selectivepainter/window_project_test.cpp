@@ -168,7 +168,9 @@ TEST_F(SePaWindowProject, TheMajorVersionDecidesWhetherItLoads)
         EXPECT_FALSE(Masks()->AccessMask(D(D::eSTANDARD, 9u))->IsOccupied());
         EXPECT_EQ(Masks()->IsCreated(), c.bLoads);
         if (c.bLoads)
+        {
             EXPECT_EQ(Masks()->AccessMask(D(D::eSTANDARD, 6u))->Data()[0], 1006);
+        }
     }
 
     // No sub-folder: cleared.

@@ -172,14 +172,12 @@ void HDRPostProcessingDockWidget::CollapsiblesFromSettings()
 {
     ++m_iCollapsiblesFromSettingsCalls;
     CSettingsFile settingsFile(m_sUserPath + QStringLiteral("collapsibles.ini"), CSettingsFile::eRead);
-    QSettings& settings = *settingsFile;
 }
 
 void HDRPostProcessingDockWidget::CollapsiblesToSettings()
 {
     ++m_iCollapsiblesToSettingsCalls;
     CSettingsFile settingsFile(m_sUserPath + QStringLiteral("collapsibles.ini"));
-    QSettings& settings = *settingsFile;
 }
 
 void HDRPostProcessingDockWidget::SetDynamicStyleSheets()
