@@ -48,7 +48,7 @@ FREE_IMAGE_FORMAT ReadableImageFormat(const QString& path)
         return FIF_UNKNOWN;
     FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(name.constData(), 0);
     if (fif == FIF_UNKNOWN)
-        fif = FreeImage_GetFIFFromFilename(name.constData());
+        fif = ImageGuard::FormatFromFileName(name.constData());
     if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif))
         return FIF_UNKNOWN;
     return fif;

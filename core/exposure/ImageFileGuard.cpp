@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QRegularExpression>
 
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1368,6 +1369,34 @@ FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags,
 
 // ---------------------------------------------------------------------------------------------------
 // File names.
+
+FREE_IMAGE_FORMAT FormatFromFileName(const char* name)
+{
+    if (!name)
+        return FIF_UNKNOWN;
+    const char* dot = std::strrchr(name, '.');
+    const char* extension = dot ? dot + 1 : name;
+    const size_t length = std::strlen(extension);
+    for (int i = 0; i < FreeImage_GetFIFCount(); ++i)
+    {
+        const FREE_IMAGE_FORMAT fif = static_cast<FREE_IMAGE_FORMAT>(i);
+        if (FreeImage_IsPluginEnabled(fif) != TRUE)
+            continue;
+        const char* format = FreeImage_GetFormatFromFIF(fif);
+        if (format && strcasecmp(format, extension) == 0)
+            return fif;
+        // The list's entries between commas, each compared whole.
+        for (const char* entry = FreeImage_GetFIFExtensionList(fif); entry && *entry;)
+        {
+            const char* comma = std::strchr(entry, ',');
+            const size_t n = comma ? static_cast<size_t>(comma - entry) : std::strlen(entry);
+            if (n > 0 && n == length && strncasecmp(entry, extension, n) == 0)
+                return fif;
+            entry = comma ? comma + 1 : nullptr;
+        }
+    }
+    return FIF_UNKNOWN;
+}
 
 QByteArray EncodeFileName(const QString& path)
 {

@@ -75,4 +75,9 @@ QByteArray EncodeFileName(const QString& path);
 // without waiting on a FIFO); null otherwise.
 std::FILE* OpenImageFile(const QString& path);
 QString DecodeFileName(const QByteArray& bytes);
+// The format a file name's extension (or the format's own name) stands for among the enabled formats,
+// FIF_UNKNOWN for none: what FreeImage_GetFIFFromFilename answers, but safe on any thread. That one
+// splits the formats' extension lists with strtok, whose one position in the C library every thread
+// shares: two threads asking at once read each other's freed copies.
+FREE_IMAGE_FORMAT FormatFromFileName(const char* name);
 } // namespace ImageGuard

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <tiffio.h>
@@ -14,6 +16,7 @@
 #include "exposure/CImageLoader.h"
 #include "host/COptions.h"
 #include "exposure/ExposureKernels.h"
+#include "exposure/ImageFileGuard.h"
 #include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
@@ -187,6 +190,47 @@ TEST(LoaderTest, FormatsByContentBrokenFilesAndNames)
     for (FIBITMAP* r : loader.m_vecBitmaps)
         if (r)
             FreeImage_Unload(r);
+}
+
+// Files whose bytes name no format are taken by their names: as FreeImage's own lookup answers, and
+// from many threads at once (the frame-buffer reserve reads the names of a load's files while the
+// load's threads read them too; FreeImage's lookup shares the C library's strtok position between
+// threads and read another thread's freed copy of an extension list).
+TEST(LoaderTest, FormatsByNameAsTheLibraryAnswersOnAnyThread)
+{
+    const char* names[] = {"a.jpg", "B.JPEG", "c.Tif", "d.tiff", "e.png", "f.exr", "g.hdr", "h.pfm", "i.dng",
+                           "j.nef", "k.webp", "l.jp2", "m.txt", "noextension", "dir.d/file", "trailing.",
+                           ".png", "x.jpg.tif", "jpeg", "PNG"};
+    for (const char* name : names)
+        EXPECT_EQ(ImageGuard::FormatFromFileName(name), FreeImage_GetFIFFromFilename(name)) << name;
+    EXPECT_EQ(ImageGuard::FormatFromFileName(nullptr), FIF_UNKNOWN);
+
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char* name : {"one.png", "two.jpg", "three.tif", "four.exr", "five.txt"})
+    {
+        paths << dir.filePath(QString::fromLatin1(name));
+        QFile f(paths.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no picture in here");
+    }
+    const FREE_IMAGE_FORMAT expected[] = {FIF_PNG, FIF_JPEG, FIF_TIFF, FIF_EXR, FIF_UNKNOWN};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int round = 0; round < 500; ++round)
+                {
+                    const int k = (t + round) % 5;
+                    if (ReadableImageFormat(paths[k]) != expected[k])
+                        ++wrong;
+                }
+            });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(LoaderTest, JpegOrientationIsAppliedOnceWithAutomaticRotationOnOrOff)

@@ -69,7 +69,7 @@ int LoadRGB48(const QString& path, int width, int height, unsigned short* pixels
     const QByteArray name = ImageGuard::EncodeFileName(path);
     FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(name.constData(), 0);
     if (fif == FIF_UNKNOWN)
-        fif = FreeImage_GetFIFFromFilename(name.constData());
+        fif = ImageGuard::FormatFromFileName(name.constData());
     if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif))
         return refuse(CompositeImageText(kCompositeImageNoPicture));
     QString why;

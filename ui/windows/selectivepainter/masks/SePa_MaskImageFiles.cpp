@@ -68,7 +68,7 @@ int LoadGrey16(QWidget* boxParent, const QString& path, int width, int height, u
     const QByteArray name = ImageGuard::EncodeFileName(path);
     FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(name.constData(), 0);
     if (fif == FIF_UNKNOWN)
-        fif = FreeImage_GetFIFFromFilename(name.constData());
+        fif = ImageGuard::FormatFromFileName(name.constData());
     if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif))
     {
         SePaMaskImageBox(boxParent, QCoreApplication::translate("CSePa_MaskContainer",
