@@ -391,7 +391,9 @@ TEST_F(SePaMaskControls, NamesAndListPositionsOfTheSubTypes)
     }
     // Without a catalogue the key itself shows.
     if (QCoreApplication::translate("CSePa_MaskControls", "mask_texture_%1") == QLatin1String("mask_texture_%1"))
+    {
         EXPECT_EQ(P()->SubTypeName(2, 15), QStringLiteral("mask_texture_16"));
+    }
 
     const int standard[] = {0, 1, 2, 5, 3, 4, 7, 8, 9, 10, 11, 6};
     for (unsigned i = 0; i < 12; ++i)

@@ -251,7 +251,9 @@ protected:
                 box->show();
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
                 if (!m_sGrabName.isEmpty())
+                {
                     EXPECT_TRUE(box->grab().save(GrabFolder() + QLatin1Char('/') + m_sGrabName));
+                }
                 if (m_onBox)
                     m_onBox(box);
                 box->hide();
@@ -998,7 +1000,7 @@ TEST(FamilyStartedProgram, LogoShowsTheServersNews)
     // The server listens once python3 has started, which takes seconds on a loaded machine: its port
     // is tried until it answers or the server has ended, for up to a minute.
     bool listening = false;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&]
         {
             QTcpSocket socket;

@@ -114,7 +114,7 @@ TEST_F(OpenDialogs, SpeakTheLanguageOfferTheImagesFirstAndNameNoFile)
                         return;
                     }
                     seen = true;
-                    QTest::qWaitForWindowExposed(dialog);
+                    (void)QTest::qWaitForWindowExposed(dialog);
                     const QStringList filters = dialog->nameFilters();
                     ASSERT_GE(filters.size(), 3);
                     EXPECT_TRUE(filters.first().startsWith(QString::fromUtf8(c.pImages) + QStringLiteral(" (")))

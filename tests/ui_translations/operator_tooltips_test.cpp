@@ -89,7 +89,9 @@ QString HoverTip(QListWidget* list, int row, const QString& png)
     const QString shown = QToolTip::text();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+        {
             EXPECT_TRUE(w->grab().save(png)) << png.toStdString();
+        }
     QToolTip::hideText();
     return shown;
 }
@@ -116,7 +118,9 @@ protected:
         EXPECT_EQ(PlainText(shown).trimmed(), expected) << dock << " " << op.kernel.toStdString();
         EXPECT_FALSE(PlainText(shown).contains(QLatin1String("tooltip"))) << dock;
         if (m_locale != QLatin1String("de_DE"))
+        {
             EXPECT_NE(expected, Described(m_german, op)) << dock << " " << op.kernel.toStdString();
+        }
     }
 
     QString m_locale;
