@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/CDocument.h"
+#include "document_support.h"
 #include "exposure/CExposure.h"
 #include "host/COptions.h"
 #include "sample_bracket.h"
@@ -21,15 +22,8 @@
 
 namespace document_merge_test
 {
-// The merge dock's values as the editor would hand them in: the road's kernel, row 1 as the test sets.
-float g_rowOne = 0.5f;
-void Method(CExposureSeries& series)
-{
-    series.m_strKernelName = QStringLiteral("MP_calcPixelFastHDRentropy");
-    const float rows[5] = {0.01f, g_rowOne, 0.0f, 0.5f, 0.5f};
-    for (int r = 0; r < 5; ++r)
-        series.m_fParameters[r][0] = rows[r];
-}
+using DocumentTest::g_rowOne;
+using DocumentTest::Method;
 
 std::vector<unsigned short> MergedPreview(const CExposureSeries& s)
 {
@@ -70,25 +64,9 @@ private:
     std::atomic<int> m_iStarted{0};
 };
 
-class DocumentMerge : public ::testing::Test
+class DocumentMerge : public DocumentTest::CoreAppSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // The merges' outcomes come back through the event loop.
-        if (!QCoreApplication::instance())
-        {
-            static int argc = 1;
-            static char name[] = "test_core_document";
-            static char* argv[] = {name, nullptr};
-            s_pApp = new QCoreApplication(argc, argv);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_pApp;
-        s_pApp = nullptr;
-    }
     void SetUp() override
     {
         SeriesTest::ResetHost();
@@ -130,12 +108,10 @@ protected:
         return merged;
     }
 
-    static QCoreApplication* s_pApp;
     CDocument m_document;
     QObject m_counting; // ends before the document
     QVector<CDocument::EMerge> m_finished;
 };
-QCoreApplication* DocumentMerge::s_pApp = nullptr;
 
 TEST_F(DocumentMerge, ABurstOfTwentyValuesMergesTheFirstAndTheLastOnly)
 {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/CDocument.h"
+#include "document_support.h"
 #include "exposure/CExposure.h"
 #include "host/COptions.h"
 #include "sample_bracket.h"
@@ -21,14 +22,8 @@
 
 namespace document_pictures_test
 {
-float g_rowOne = 0.5f;
-void Method(CExposureSeries& series)
-{
-    series.m_strKernelName = QStringLiteral("MP_calcPixelFastHDRentropy");
-    const float rows[5] = {0.01f, g_rowOne, 0.0f, 0.5f, 0.5f};
-    for (int r = 0; r < 5; ++r)
-        series.m_fParameters[r][0] = rows[r];
-}
+using DocumentTest::g_rowOne;
+using DocumentTest::Method;
 
 SMergePictureSource Source(bool previewMode, int gamma, QSize histogram, std::initializer_list<bool> flags)
 {
@@ -41,24 +36,9 @@ SMergePictureSource Source(bool previewMode, int gamma, QSize histogram, std::in
     return s;
 }
 
-class DocumentPictures : public ::testing::Test
+class DocumentPictures : public DocumentTest::CoreAppSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance())
-        {
-            static int argc = 1;
-            static char name[] = "test_core_document";
-            static char* argv[] = {name, nullptr};
-            s_pApp = new QCoreApplication(argc, argv);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_pApp;
-        s_pApp = nullptr;
-    }
     void SetUp() override
     {
         SeriesTest::ResetHost();
@@ -124,14 +104,12 @@ protected:
         EXPECT_EQ(p.histogram.isNull(), histogram.isNull());
     }
 
-    static QCoreApplication* s_pApp;
     CDocument m_document;
     QObject m_receiver; // ends before the document
     SMergePictureSource m_source;
     std::vector<std::shared_ptr<SMergePictures>> m_delivered;
     bool m_previewMode = true;
 };
-QCoreApplication* DocumentPictures::s_pApp = nullptr;
 
 TEST_F(DocumentPictures, TheWorkersPicturesAreTheGUIThreadsForEachSource)
 {

@@ -42,6 +42,18 @@ QRect HandleAt(const QSlider* bar, int value)
     return bar->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, bar);
 }
 
+// The first of the method's parameter sliders the dock shows, and its row in *row.
+HDRSlider* FirstShownSlider(HDROperatorDockWidget* dock, int method, int* row)
+{
+    for (int p = 0; p < 5; ++p)
+        if (HDRSlider* s = dock->m_pppParameterSliders[method][p]; s && s->isVisible())
+        {
+            *row = p;
+            return s;
+        }
+    return nullptr;
+}
+
 class MergeDockDrag : public FreshHome
 {
 protected:
@@ -83,11 +95,8 @@ TEST_F(MergeDockDrag, TheLoopTurnsDuringTheMergesAndTheLastValueIsShown)
     HDROperatorDockWidget* dock = w->m_pHDROperatorDock;
     ASSERT_TRUE(dock->isVisible());
     const int method = dock->GetCurrentHDRAlgorithmIndex();
-    HDRSlider* slider = nullptr;
     int row = -1;
-    for (int p = 0; p < 5 && !slider; ++p)
-        if (HDRSlider* s = dock->m_pppParameterSliders[method][p]; s && s->isVisible())
-            slider = s, row = p;
+    HDRSlider* slider = FirstShownSlider(dock, method, &row);
     ASSERT_TRUE(slider);
     QSlider* bar = slider->Bar();
     QWindow* window = w->windowHandle();
@@ -176,11 +185,8 @@ TEST_F(MergeDockDrag, WheelNotchesOnTheFocusedSliderMergeAndLeaveTheFrameAlone)
 
     HDROperatorDockWidget* dock = w->m_pHDROperatorDock;
     const int method = dock->GetCurrentHDRAlgorithmIndex();
-    HDRSlider* slider = nullptr;
     int row = -1;
-    for (int p = 0; p < 5 && !slider; ++p)
-        if (HDRSlider* s = dock->m_pppParameterSliders[method][p]; s && s->isVisible())
-            slider = s, row = p;
+    HDRSlider* slider = FirstShownSlider(dock, method, &row);
     ASSERT_TRUE(slider);
     QSlider* bar = slider->Bar();
     bar->setValue(bar->minimum() + (bar->maximum() - bar->minimum()) / 4);
