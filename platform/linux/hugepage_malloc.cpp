@@ -19,13 +19,14 @@
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 
 #include <dlfcn.h>
-#include <sys/mman.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+
+#include "runtime/MP_system.h"
 
 extern "C" {
 void* __libc_malloc(size_t bytes);
@@ -37,7 +38,6 @@ void free(void* block) noexcept;
 namespace
 {
 constexpr size_t kLarge = size_t{32} << 20;
-constexpr uintptr_t kHuge = uintptr_t{2} << 20;
 
 using MallocFunction = void* (*)(size_t);
 using CallocFunction = void* (*)(size_t, size_t);
@@ -58,12 +58,8 @@ thread_local bool t_bDeciding = false;
 
 void Advise(void* block, size_t bytes)
 {
-    if (!block || bytes < kLarge || !g_bAdvise)
-        return;
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kHuge - 1);
-    if (end > first)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    if (bytes >= kLarge && g_bAdvise)
+        MP::AdviseHugePages(block, bytes);
 }
 
 // The C library's allocator unless the free this program calls is another one's. dlsym may allocate:
