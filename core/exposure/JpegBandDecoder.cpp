@@ -21,6 +21,7 @@
 // clang-format on
 
 #include "exposure/ImageFileGuard.h"
+#include "runtime/MP_system.h"
 
 namespace JpegBands
 {
@@ -197,6 +198,9 @@ bool Probe(const SSource& source, SFileSource* file, SFrame* frame)
     return taken;
 }
 
+// Pieces of the bitmap's block whose pages a waiting band writes in at a time.
+constexpr size_t kPieceBytes = size_t{4} << 20;
+
 struct SShared
 {
     SSource source;
@@ -207,6 +211,11 @@ struct SShared
     std::condition_variable made;
     bool bitmapReady = false;
     FIBITMAP* bitmap = nullptr;
+    // The bitmap's block while the image library clears it on the caller's thread, from its start: the
+    // bands that wait write the pages of its pieces in from the end meanwhile (pieces: those left).
+    unsigned char* block = nullptr;
+    size_t blockBytes = 0;
+    size_t pieces = 0;
 };
 
 void Publish(SShared* s, FIBITMAP* bitmap)
@@ -215,20 +224,53 @@ void Publish(SShared* s, FIBITMAP* bitmap)
         const std::lock_guard<std::mutex> hold(s->lock);
         s->bitmap = bitmap;
         s->bitmapReady = true;
+        s->pieces = 0;
     }
     s->made.notify_all();
 }
 
+// The watch on the caller's thread while it makes the bitmap: its block goes to the waiting bands.
+void BlockTaken(void* context, void* block, size_t bytes)
+{
+    SShared* s = static_cast<SShared*>(context);
+    {
+        const std::lock_guard<std::mutex> hold(s->lock);
+        if (s->block)
+            return;
+        s->block = static_cast<unsigned char*>(block);
+        s->blockBytes = bytes;
+        s->pieces = (bytes + kPieceBytes - 1) / kPieceBytes;
+    }
+    s->made.notify_all();
+}
+
+// Waits for the bitmap, writing pages of its block in while the image library clears it.
 FIBITMAP* WaitForBitmap(SShared* s)
 {
     std::unique_lock<std::mutex> hold(s->lock);
-    s->made.wait(hold, [s] { return s->bitmapReady; });
-    return s->bitmap;
+    for (;;)
+    {
+        s->made.wait(hold, [s] { return s->bitmapReady || s->pieces > 0; });
+        if (s->bitmapReady)
+            return s->bitmap;
+        const size_t piece = --s->pieces;
+        unsigned char* begin = s->block + piece * kPieceBytes;
+        const size_t bytes = std::min(kPieceBytes, s->blockBytes - piece * kPieceBytes);
+        hold.unlock();
+        if (!MP::PopulatePages(begin, bytes))
+        {
+            hold.lock();
+            s->pieces = 0; // the system cannot: the clearing writes them
+            continue;
+        }
+        hold.lock();
+    }
 }
 
 // Rows [first, end) of the picture (top row 0) into the bitmap, whose bottom row comes first. The
-// codes above the band are read while the caller still makes the bitmap (clearing its pages takes
-// as long as a band's work on a virtual machine).
+// codes above the band are read while the caller still makes the bitmap; a band done with them before
+// the bitmap is ready writes pages of the bitmap's block in (clearing the pages of fresh memory on one
+// thread takes as long as a band's work on a virtual machine).
 // Plain C data only between setjmp and the decoder's last call: a jump skips no destructor.
 bool DecodeBand(SShared* s, SFileSource* file, unsigned first, unsigned end)
 {
@@ -297,12 +339,18 @@ bool TurnsByExif(FIBITMAP* header)
              *static_cast<const WORD*>(value) == 1);
 }
 
-// A bitmap with pixels for the header FreeImage read: its layout and everything it carries.
-FIBITMAP* BitmapFor(FIBITMAP* header, const SFrame& frame)
+// A bitmap with pixels for the header FreeImage read: its layout and everything it carries. The image
+// library clears the new bitmap on this thread; the bands waiting for it write its pages in meanwhile.
+FIBITMAP* BitmapFor(FIBITMAP* header, SShared* s)
 {
-    FIBITMAP* bitmap =
-        FreeImage_Allocate(static_cast<int>(frame.width), static_cast<int>(frame.height),
-                           8 * frame.components, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
+    const SFrame& frame = s->frame;
+    FIBITMAP* bitmap = nullptr;
+    {
+        const MP::CLargeBlockWatch watch(BlockTaken, s);
+        bitmap = FreeImage_Allocate(static_cast<int>(frame.width), static_cast<int>(frame.height),
+                                    8 * frame.components, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
+                                    FI_RGBA_BLUE_MASK);
+    }
     if (!bitmap)
         return nullptr;
     if (frame.components == 1)
@@ -422,7 +470,7 @@ FIBITMAP* DecodeBands(const SSource& source, std::FILE* file, int flags, int ban
             FreeImage_GetHeight(header) == frame.height &&
             FreeImage_GetBPP(header) == 8u * static_cast<unsigned>(frame.components) &&
             !((flags & JPEG_EXIFROTATE) && TurnsByExif(header)))
-            bitmap = BitmapFor(header, frame);
+            bitmap = BitmapFor(header, &shared);
         FreeImage_Unload(header);
     }
     if (!bitmap)

@@ -130,6 +130,39 @@ void* AdviseHugePages(void* block, size_t bytes)
     return block;
 }
 
+bool PopulatePages(void* block, size_t bytes)
+{
+    constexpr uintptr_t kPage = 4096;
+    if (!block || bytes == 0)
+        return true;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(block) & ~(kPage - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(block) + bytes;
+    return madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0;
+}
+
+namespace
+{
+thread_local CLargeBlockWatch* t_pWatch = nullptr;
+} // namespace
+
+CLargeBlockWatch::CLargeBlockWatch(Seen seen, void* context)
+    : m_pSeen(seen), m_pContext(context), m_pOuter(t_pWatch)
+{
+    t_pWatch = this;
+}
+
+CLargeBlockWatch::~CLargeBlockWatch()
+{
+    t_pWatch = m_pOuter;
+}
+
+void NoteLargeBlock(void* block, size_t bytes) noexcept
+{
+    if (CLargeBlockWatch* watch = t_pWatch)
+        if (block && watch->m_pSeen)
+            watch->m_pSeen(watch->m_pContext, block, bytes);
+}
+
 namespace
 {
 // A small text file whole (the cgroup files hold a line); empty when it cannot be read.

@@ -21,6 +21,37 @@ uint64_t PhysicalMemoryFromMeminfo(const char* text);
 // Returns the block.
 void* AdviseHugePages(void* block, size_t bytes);
 
+// Writes the pages of [block, block + bytes) in, as a first write would, without changing what they
+// hold: other threads may fill the same block meanwhile. Memory first written costs most on a virtual
+// machine whose host takes back what the guest leaves unused, and several threads writing parts of a
+// block take that cost side by side. False when the system cannot (kernels before 5.14).
+bool PopulatePages(void* block, size_t bytes);
+
+// While a watch lives, the large blocks (32 MB and more) that its thread takes through malloc or
+// calloc are told to it right after they are mapped and before the caller writes them, so that other
+// threads can write their pages in beside the caller (PopulatePages). Watches nest; the innermost
+// hears. Only the programs that link the program's own malloc (not the sanitizer builds) tell: code
+// must not rely on hearing.
+class CLargeBlockWatch
+{
+public:
+    using Seen = void (*)(void* context, void* block, size_t bytes);
+    CLargeBlockWatch(Seen seen, void* context);
+    ~CLargeBlockWatch();
+    CLargeBlockWatch(const CLargeBlockWatch&) = delete;
+    CLargeBlockWatch& operator=(const CLargeBlockWatch&) = delete;
+
+private:
+    friend void NoteLargeBlock(void* block, size_t bytes) noexcept;
+    Seen m_pSeen;
+    void* m_pContext;
+    CLargeBlockWatch* m_pOuter;
+};
+
+// The program's malloc calls this for each large block it hands out: tells the calling thread's watch.
+// Must not allocate.
+void NoteLargeBlock(void* block, size_t bytes) noexcept;
+
 // The processors this process may use: those of its affinity mask (sched_getaffinity), at most as many
 // as a CPU quota of its control group allows (cgroup v2 "cpu.max" of its own group and the groups above
 // it; cgroup v1 "cpu.cfs_quota_us" over "cpu.cfs_period_us"), a quota's fraction rounded up; at least 1.

@@ -11,7 +11,8 @@
 // library of the process allocates through these two, FreeImage's bitmaps too; free, realloc and the
 // aligned forms stay the C library's.
 //
-// HALVERO_HUGEPAGES=0 in the environment leaves every block as the C library gives it.
+// HALVERO_HUGEPAGES=0 in the environment leaves every block as the C library gives it. Either way
+// the calling thread's large-block watch hears of the block (MP::CLargeBlockWatch).
 //
 // When another allocator was preloaded into the process, the calls go to it instead, so that its free
 // gets its own blocks back. Not built into the sanitizer builds, whose runtimes bring their own
@@ -58,8 +59,11 @@ thread_local bool t_bDeciding = false;
 
 void Advise(void* block, size_t bytes)
 {
-    if (bytes >= kLarge && g_bAdvise)
+    if (bytes < kLarge)
+        return;
+    if (g_bAdvise)
         MP::AdviseHugePages(block, bytes);
+    MP::NoteLargeBlock(block, bytes);
 }
 
 // The C library's allocator unless the free this program calls is another one's. dlsym may allocate:

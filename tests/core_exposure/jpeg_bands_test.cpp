@@ -267,6 +267,33 @@ TEST(JpegBandsTest, PixelsEqualFreeImageForEverySamplingAndBandCount)
     }
 }
 
+// A frame whose bitmap is a large block (32 MB and more): the bands that wait for it write its pages in
+// while the image library clears it (in the programs that link their own malloc), and the pixels stay
+// FreeImage's.
+TEST(JpegBandsTest, LargeFrameWhoseBitmapTheBandsWriteInEqualsFreeImage)
+{
+#ifndef HALVERO_HUGEPAGE_MALLOC
+    GTEST_SKIP() << "only the programs' own malloc tells the bands of the bitmap's block";
+#else
+    SJpeg s;
+    s.width = 4096;
+    s.height = 2816; // 34.6 MB of 8-bit RGB
+    const QByteArray bytes = Encode(s);
+    FIBITMAP* expected = FreeImageDecode(bytes, kLoaderFlags);
+    ASSERT_NE(expected, nullptr);
+    // Many bands: those at the top are done with the codes above them long before the block is clear.
+    for (int bands : {4, 16})
+    {
+        SCOPED_TRACE(bands);
+        FIBITMAP* b = BandDecode(bytes, kLoaderFlags, bands);
+        ExpectSameBitmap(expected, b);
+        if (b)
+            FreeImage_Unload(b);
+    }
+    FreeImage_Unload(expected);
+#endif
+}
+
 TEST(JpegBandsTest, MetadataEqualsFreeImage)
 {
     SJpeg s;

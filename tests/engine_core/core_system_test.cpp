@@ -10,8 +10,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -291,4 +293,39 @@ TEST(UsableProcessorsChild, StartedUnderTasksetTheWorkersFollowTheMask)
     EXPECT_LE(usable, 2);
     EXPECT_EQ(workers, 1) << out;
 }
+// Pages written in by PopulatePages are resident afterwards and keep what they held; a block that does
+// not start on a page is taken from its page on.
+TEST(EngineMemory, PopulatePagesMakesPagesResidentAndKeepsThem)
+{
+    const size_t page = 4096, bytes = 64 * page;
+    void* mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    unsigned char* block = static_cast<unsigned char*>(mapping);
+    // Two pages written before, the rest never touched.
+    block[3 * page + 17] = 0xA5;
+    block[40 * page] = 0x5A;
+    std::vector<unsigned char> resident(bytes / page);
+    ASSERT_EQ(mincore(block, bytes, resident.data()), 0);
+    size_t before = 0;
+    for (unsigned char r : resident)
+        before += r & 1;
+    EXPECT_LT(before, resident.size());
+    if (!MP::PopulatePages(block + 100, bytes - 100))
+    {
+        munmap(mapping, bytes);
+        GTEST_SKIP() << "this kernel cannot write pages in (before 5.14)";
+    }
+    ASSERT_EQ(mincore(block, bytes, resident.data()), 0);
+    for (size_t i = 0; i < resident.size(); ++i)
+        EXPECT_EQ(resident[i] & 1, 1) << "page " << i;
+    EXPECT_EQ(block[3 * page + 17], 0xA5);
+    EXPECT_EQ(block[40 * page], 0x5A);
+    size_t nonZero = 0;
+    for (size_t i = 0; i < bytes; ++i)
+        nonZero += block[i] != 0;
+    EXPECT_EQ(nonZero, 2u);
+    EXPECT_TRUE(MP::PopulatePages(nullptr, 0));
+    munmap(mapping, bytes);
+}
+
 } // namespace

@@ -1,5 +1,5 @@
 // The programs' own malloc and calloc ask for huge pages for large blocks, before anything writes them,
-// and leave smaller blocks alone. The kernel shows the advice as "hg" among a mapping's VmFlags.
+// leave smaller blocks alone, and tell a thread's large-block watch of its large blocks. The kernel shows the advice as "hg" among a mapping's VmFlags.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +7,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "runtime/MP_system.h"
 
 namespace
 {
@@ -79,4 +84,51 @@ TEST(HugePageMalloc, LargeBlocksAskForHugePagesSmallOnesDoNot)
     }
 #endif
 }
+// A thread's large-block watch hears the large blocks that thread takes, right after they are mapped:
+// not small ones, not another thread's, and the innermost of nested watches.
+TEST(HugePageMalloc, WatchHearsItsThreadsLargeBlocks)
+{
+#ifndef HALVERO_HUGEPAGE_MALLOC
+    GTEST_SKIP() << "the sanitizer builds keep their runtimes' allocator";
+#else
+    struct SHeard
+    {
+        std::vector<std::pair<void*, size_t>> blocks;
+    };
+    const auto hear = [](void* context, void* block, size_t bytes) {
+        static_cast<SHeard*>(context)->blocks.emplace_back(block, bytes);
+    };
+    SHeard outer, inner;
+    void* large = nullptr;
+    void* small = nullptr;
+    void* zeroed = nullptr;
+    void* nested = nullptr;
+    void* elsewhere = nullptr;
+    {
+        const MP::CLargeBlockWatch watch(hear, &outer);
+        // Room for what the watch stores, so that storing takes no large block of its own.
+        outer.blocks.reserve(8);
+        inner.blocks.reserve(8);
+        small = std::malloc(size_t{1} << 20);
+        large = std::malloc(size_t{64} << 20);
+        zeroed = std::calloc(size_t{48} << 20, 1);
+        std::thread other([&elsewhere] { elsewhere = std::malloc(size_t{40} << 20); });
+        other.join();
+        {
+            const MP::CLargeBlockWatch innermost(hear, &inner);
+            nested = std::malloc(size_t{33} << 20);
+        }
+    }
+    void* after = std::malloc(size_t{36} << 20);
+    ASSERT_TRUE(large && small && zeroed && nested && elsewhere && after);
+    const std::vector<std::pair<void*, size_t>> outerExpected{{large, size_t{64} << 20},
+                                                              {zeroed, size_t{48} << 20}};
+    const std::vector<std::pair<void*, size_t>> innerExpected{{nested, size_t{33} << 20}};
+    EXPECT_EQ(outer.blocks, outerExpected);
+    EXPECT_EQ(inner.blocks, innerExpected);
+    for (void* block : {large, small, zeroed, nested, elsewhere, after})
+        std::free(block);
+#endif
+}
+
 } // namespace
