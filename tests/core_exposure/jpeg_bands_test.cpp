@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,22 @@ QByteArray MarkerInData(const QByteArray& j)
 }
 
 constexpr int kLoaderFlags = JPEG_ACCURATE | JPEG_EXIFROTATE;
+
+// The file decoded in each number of bands is FreeImage's decode of it.
+void ExpectBandsDecodeAsFreeImage(const QByteArray& bytes, std::initializer_list<int> bandCounts)
+{
+    FIBITMAP* expected = FreeImageDecode(bytes, kLoaderFlags);
+    ASSERT_NE(expected, nullptr);
+    for (int bands : bandCounts)
+    {
+        SCOPED_TRACE(bands);
+        FIBITMAP* b = BandDecode(bytes, kLoaderFlags, bands);
+        ExpectSameBitmap(expected, b);
+        if (b)
+            FreeImage_Unload(b);
+    }
+    FreeImage_Unload(expected);
+}
 } // namespace
 
 TEST(JpegBandsTest, PixelsEqualFreeImageForEverySamplingAndBandCount)
@@ -250,20 +267,9 @@ TEST(JpegBandsTest, PixelsEqualFreeImageForEverySamplingAndBandCount)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const QByteArray bytes = Encode(c.jpeg);
-        FIBITMAP* expected = FreeImageDecode(bytes, kLoaderFlags);
-        ASSERT_NE(expected, nullptr);
         // One band, a few, one that does not divide the rows of blocks, and more bands than rows of
         // blocks (then one per row).
-        for (int bands : {1, 2, 3, 7, 64})
-        {
-            SCOPED_TRACE(bands);
-            FIBITMAP* b = BandDecode(bytes, kLoaderFlags, bands);
-            ExpectSameBitmap(expected, b);
-            if (b)
-                FreeImage_Unload(b);
-        }
-        FreeImage_Unload(expected);
+        ExpectBandsDecodeAsFreeImage(Encode(c.jpeg), {1, 2, 3, 7, 64});
     }
 }
 
@@ -278,19 +284,8 @@ TEST(JpegBandsTest, LargeFrameWhoseBitmapTheBandsWriteInEqualsFreeImage)
     SJpeg s;
     s.width = 4096;
     s.height = 2816; // 34.6 MB of 8-bit RGB
-    const QByteArray bytes = Encode(s);
-    FIBITMAP* expected = FreeImageDecode(bytes, kLoaderFlags);
-    ASSERT_NE(expected, nullptr);
     // Many bands: those at the top are done with the codes above them long before the block is clear.
-    for (int bands : {4, 16})
-    {
-        SCOPED_TRACE(bands);
-        FIBITMAP* b = BandDecode(bytes, kLoaderFlags, bands);
-        ExpectSameBitmap(expected, b);
-        if (b)
-            FreeImage_Unload(b);
-    }
-    FreeImage_Unload(expected);
+    ExpectBandsDecodeAsFreeImage(Encode(s), {4, 16});
 #endif
 }
 
