@@ -22,7 +22,9 @@ constexpr size_t kPieceBytes = size_t{8} << 20;
 constexpr size_t kPageBytes = 4096;
 
 // One write per page: the system clears the page (or the huge page around it) and maps it. The block
-// is zero-filled already, and stays so.
+// is zero-filled already, and stays so. Not MP::PopulatePages: that asks the system for a whole piece
+// in one call, and made at the lowest priority such a call held the decoders' own page faults up (load
+// steps 247 against 139 ms).
 void WritePages(unsigned char* begin, unsigned char* end)
 {
     volatile unsigned char* p = begin;
