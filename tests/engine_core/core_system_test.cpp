@@ -293,6 +293,7 @@ TEST(UsableProcessorsChild, StartedUnderTasksetTheWorkersFollowTheMask)
     EXPECT_LE(usable, 2);
     EXPECT_EQ(workers, 1) << out;
 }
+
 // Pages written in by PopulatePages are resident afterwards and keep what they held; a block that does
 // not start on a page is taken from its page on.
 TEST(EngineMemory, PopulatePagesMakesPagesResidentAndKeepsThem)
@@ -327,5 +328,4 @@ TEST(EngineMemory, PopulatePagesMakesPagesResidentAndKeepsThem)
     EXPECT_TRUE(MP::PopulatePages(nullptr, 0));
     munmap(mapping, bytes);
 }
-
 } // namespace
