@@ -1,6 +1,7 @@
 // Region painting ("Pinselzeichnung", "Barock Gemälde"): the regions against nested-call growth written
 // from the rules, bit for bit through the mean fill (and the relief, run by hand), the tolerance and
 // depth ends, ring coverage of one-pixel-wide pictures, progress, failed allocations and preset clamps.
+#include <link.h>
 #include <pthread.h>
 
 #include "artwork_painting_support.h"
@@ -34,6 +35,24 @@ bool HasEqual4Neighbours(const Image& img, int w, int h)
                     return true;
         }
     return false;
+}
+
+// The system places a thread's static thread-local storage at the top of its stack: the bytes the
+// loaded programs' and libraries' thread-local variables take, which the thread's stack must hold on
+// top of what it is meant to have.
+size_t ThreadLocalStorageBytes()
+{
+    size_t bytes = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data)
+        {
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+                if (info->dlpi_phdr[i].p_type == PT_TLS)
+                    *static_cast<size_t*>(data) += info->dlpi_phdr[i].p_memsz + info->dlpi_phdr[i].p_align;
+            return 0;
+        },
+        &bytes);
+    return bytes;
 }
 } // namespace
 
@@ -222,7 +241,7 @@ TEST_F(ArtworkPainting, PresetValuesOutsideTheirRangeAreClamped)
 TEST_F(ArtworkPainting, DeepGrowthOnALargeFlatRegionRunsOnASmallStackAndKeepsItsColour)
 {
     // A flat 200 x 200 picture at full depth: the centre region reaches depth 1001 on every path.
-    // Run on a thread with a 256 KiB stack, as preview and batch threads may have.
+    // Run on a thread with 256 KiB of stack, as preview and batch threads may have.
     const int w = 200, h = 200;
     const Image src = Constant(w, h, 30000, 20000, 10000);
     for (MP_KernelFunction* f : {MP_calcPixelPainting, MP_calcPixelOelbild})
@@ -242,7 +261,7 @@ TEST_F(ArtworkPainting, DeepGrowthOnALargeFlatRegionRunsOnASmallStackAndKeepsIts
         } job{f, &in, &out, P.get(), -5};
         pthread_attr_t attr;
         pthread_attr_init(&attr);
-        pthread_attr_setstacksize(&attr, 256 * 1024);
+        pthread_attr_setstacksize(&attr, 256 * 1024 + ThreadLocalStorageBytes());
         pthread_t t;
         auto body = [](void* p) -> void*
         {
