@@ -84,8 +84,11 @@ class PluginFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/halvero-plugin-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        // Below the test program's own temporary folder, which goes at its end even where a test
+        // leaves early.
+        const char* temp = std::getenv("TMPDIR");
+        std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/halvero-plugin-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_sRoot = pattern;
         m_sHome = m_sRoot + "/home";
         m_sRuntime = m_sRoot + "/run";

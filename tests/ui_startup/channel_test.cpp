@@ -231,7 +231,16 @@ TEST_F(ChannelTest, PeerOfAnotherUserIsRefused)
                      [&received](const QString&) { ++received; });
     // Open the way on purpose, so that only the check of the peer's user stands in between.
     const QByteArray path = QFile::encodeName(m_runtime.path() + QStringLiteral("/TEST_KEY_D"));
-    ::chmod(QFile::encodeName(m_runtime.path()).constData(), 0711);
+    // The folders above it (the test program's temporary folder) are opened for the other user too,
+    // up to the first one anyone may pass.
+    for (QDir folder(m_runtime.path()); !folder.isRoot(); folder.cdUp())
+    {
+        struct stat info = {};
+        const QByteArray name = QFile::encodeName(folder.absolutePath());
+        if (::stat(name.constData(), &info) != 0 || (info.st_mode & S_IXOTH))
+            break;
+        ::chmod(name.constData(), (info.st_mode & 07777) | 0711);
+    }
     ::chmod(path.constData(), 0777);
 
     const pid_t child = ::fork();
