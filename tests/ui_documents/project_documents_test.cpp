@@ -214,6 +214,10 @@ TEST_F(Projects, SaveAsAndOpenRoundTrip)
     w->saveProjectAct->setEnabled(true);
     MP_UI_SetAskForSaveProjectMode(1);
     AnswerBoxesWith(QStringLiteral("Ja"));
+    // The window refuses to close while a render is under way; the sigmoid change above starts one.
+    for (int waited = 0; waited < 60000 && (MP_UI_GetIsCalculatingMode() == 1 || MP_UI_GetAnimMode() == 1);
+         waited += 10)
+        QTest::qWait(10);
     EXPECT_TRUE(w->close());
     MP_UI_SetAskForSaveProjectMode(0);
     EXPECT_TRUE(QFile::exists(work));
