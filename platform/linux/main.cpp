@@ -312,10 +312,13 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
         return;
     }
     // Typing into a file dialog waits for the dialog's listing of its folder (at most five seconds: a
-    // listing that came before the step leaves no sign).
+    // listing that came before the step leaves no sign), and, as a user types only into the window in
+    // front, for the dialog to be the active window (at most a second): the dialog follows what is
+    // typed into its name only while the name has the focus, and a name typed before would leave its
+    // folder selected as the file to save.
     if (!name.startsWith(QLatin1Char('@')) && name.indexOf(QLatin1Char('=')) > 0)
     {
-        static int listingWaits = 0;
+        static int listingWaits = 0, activationWaits = 0;
         QLineEdit* edit = qobject_cast<QLineEdit*>(window->findChild<QObject*>(name.left(name.indexOf(QLatin1Char('=')))));
         if (edit && !TestFileDialogListed(edit) && ++listingWaits < 250)
         {
@@ -323,6 +326,14 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
             return;
         }
         listingWaits = 0;
+        QWidget* dialog = edit ? qobject_cast<QFileDialog*>(edit->window()) : nullptr;
+        if (dialog && !dialog->isActiveWindow() && ++activationWaits < 50)
+        {
+            dialog->activateWindow();
+            QTimer::singleShot(20, window, [window, names, at] { TestTriggerFrom(window, names, at); });
+            return;
+        }
+        activationWaits = 0;
     }
     // "@Key:SEQUENCE" types the key (its first chord, in Qt's portable text: "Ctrl+S", "Return") into
     // the window in front, as the window system would, once that window is the active one.
@@ -375,14 +386,13 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
                                                  (focus ? QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ') + focus->objectName()
                                                         : QStringLiteral("none")) +
                                                  QStringLiteral("), Return again"));
+                                       // Typed anew over the whole name, as a user would: with the
+                                       // focus in the name the dialog lets go of a stale selection.
                                        if (edit && !typed.isEmpty())
                                        {
                                            edit->setFocus();
-                                           if (edit->text() != typed)
-                                           {
-                                               edit->clear();
-                                               edit->insert(typed);
-                                           }
+                                           edit->selectAll();
+                                           edit->insert(typed);
                                        }
                                        QTimer::singleShot(100, window,
                                                           [window, names, at] { TestTriggerFrom(window, names, at); });
@@ -449,8 +459,10 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
         QObject* target = window->findChild<QObject*>(objectName);
         if (QLineEdit* edit = qobject_cast<QLineEdit*>(target))
         {
+            // Typed over what the box holds in one change, as a user's typing over a selection: an
+            // emptied file name first would have its dialog select the folder itself.
             edit->setFocus();
-            edit->clear();
+            edit->selectAll();
             edit->insert(text);
             emit edit->editingFinished();
             if (QFileDialog* dialog = qobject_cast<QFileDialog*>(edit->window()))
