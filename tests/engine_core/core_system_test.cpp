@@ -251,6 +251,9 @@ TEST(UsableProcessorsChild, PoolStartsOneWorkerFewerThanTheUsableProcessors)
 {
     if (!getenv("HALVERO_TEST_POOL_CHILD"))
         GTEST_SKIP() << "run by StartedUnderTaskset";
+    // ThreadSanitizer's runtime starts a thread of its own along with a program's first thread: one
+    // started and joined before the count keeps it out of the pool's workers.
+    std::thread([] {}).join();
     const int before = ProcessThreads();
     TaskFuncParams tp;
     C_AddTask([](TaskFuncParams) {}, tp);

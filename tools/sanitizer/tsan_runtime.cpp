@@ -14,7 +14,14 @@
 // what its owner reads once wait() or isFinished() says it has ended. The thread's start connects its
 // finished() signal, which the ending thread emits after run(), to a release on the thread object,
 // and a wait() or isFinished() that reports the end acquires it: the order Qt gives, told to the
-// sanitizer. (Qt's own headers tell it about the QMutex locks of our code.)
+// sanitizer. Qt's isFinished() says true already while the ending thread is about to emit finished();
+// here it says so once the release is done (the end is noted in a set of our own), or at once for a
+// thread whose signals are blocked, which emits to nobody.
+//
+// A wait on a QWaitCondition: Qt's headers tell the sanitizer about the QMutex locks and unlocks of
+// our code, but the wait unlocks and locks the mutex again inside Qt's library, unseen; the next lock
+// by another thread looked like a second lock of a held mutex, and what the woken thread reads like a
+// race with the waker. The wait tells the sanitizer of both.
 //
 // Events and queued calls: a signal emitted or a call queued on one thread reaches another through
 // Qt's event queue, again behind a futex. Every emission (from our classes' signal functions), every
@@ -40,6 +47,10 @@
 #include <QMetaObject>
 #include <QThread>
 #include <QVariant>
+#include <QWaitCondition>
+
+#include <mutex>
+#include <unordered_set>
 
 #include "tsan_suppressions.inc"
 
@@ -52,6 +63,35 @@ template <typename Function> Function Next(const char* name)
 
 // The order of Qt's event queue (see above).
 char g_eventQueueOrder;
+
+// The thread objects whose end has been released (see above). Never freed: threads may still end
+// while the program's static objects are destroyed.
+std::mutex& EndsLock()
+{
+    static std::mutex* const lock = new std::mutex;
+    return *lock;
+}
+
+std::unordered_set<const QThread*>& Ends()
+{
+    static auto* const ends = new std::unordered_set<const QThread*>;
+    return *ends;
+}
+
+void NoteEnd(const QThread* thread, bool ended)
+{
+    std::lock_guard<std::mutex> lock(EndsLock());
+    if (ended)
+        Ends().insert(thread);
+    else
+        Ends().erase(thread);
+}
+
+bool EndNoted(const QThread* thread)
+{
+    std::lock_guard<std::mutex> lock(EndsLock());
+    return Ends().count(thread) != 0;
+}
 } // namespace
 
 void QThread::start(Priority priority)
@@ -59,6 +99,7 @@ void QThread::start(Priority priority)
     static const auto real = Next<void (*)(QThread*, Priority)>("_ZN7QThread5startENS_8PriorityE");
     // Once per thread object: a QThread may be started again after it ended.
     static const char* const kKey = "_halvero_tsan_end";
+    NoteEnd(this, false);
     if (!property(kKey).isValid())
     {
         setProperty(kKey, true);
@@ -67,8 +108,12 @@ void QThread::start(Priority priority)
             this, &QThread::finished, this,
             [self]
             {
-                __tsan_release(self);
+                // The capture is read before the release: once the owner has seen the end it may
+                // delete the thread object and this slot with it.
+                QThread* const thread = self;
+                __tsan_release(thread);
                 __tsan_release(&g_eventQueueOrder);
+                NoteEnd(thread, true);
             },
             Qt::DirectConnection);
     }
@@ -87,10 +132,49 @@ bool QThread::wait(QDeadlineTimer deadline)
 bool QThread::isFinished() const
 {
     static const auto real = Next<bool (*)(const QThread*)>("_ZNK7QThread10isFinishedEv");
-    const bool ended = real(this);
-    if (ended)
-        __tsan_acquire(const_cast<QThread*>(this));
-    return ended;
+    if (!real(this))
+        return false;
+    if (signalsBlocked())
+        return true;
+    if (!EndNoted(this))
+        return false;
+    __tsan_acquire(const_cast<QThread*>(this));
+    return true;
+}
+
+namespace
+{
+void AnnounceUnlock(QMutex* mutex)
+{
+    __tsan_mutex_pre_unlock(mutex, 0);
+    __tsan_mutex_post_unlock(mutex, 0);
+}
+
+void AnnounceLock(QMutex* mutex)
+{
+    __tsan_mutex_pre_lock(mutex, 0);
+    __tsan_mutex_post_lock(mutex, 0, 0);
+}
+} // namespace
+
+bool QWaitCondition::wait(QMutex* lockedMutex, QDeadlineTimer deadline)
+{
+    static const auto real = Next<bool (*)(QWaitCondition*, QMutex*, QDeadlineTimer)>(
+        "_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
+    AnnounceUnlock(lockedMutex);
+    const bool woken = real(this, lockedMutex, deadline);
+    AnnounceLock(lockedMutex);
+    return woken;
+}
+
+bool QWaitCondition::wait(QMutex* lockedMutex, unsigned long time)
+{
+    static const auto real =
+        Next<bool (*)(QWaitCondition*, QMutex*, unsigned long)>("_ZN14QWaitCondition4waitEP6QMutexm");
+    AnnounceUnlock(lockedMutex);
+    const bool woken = real(this, lockedMutex, time);
+    AnnounceLock(lockedMutex);
+    return woken;
 }
 
 void QMetaObject::activate(QObject* sender, const QMetaObject* meta, int index, void** arguments)
