@@ -12,11 +12,14 @@
 // A QThread's end: Qt's library is not built with the sanitizer, and a QThread tells its end through
 // a futex the sanitizer does not see, so what a thread wrote before it ended looked unordered with
 // what its owner reads once wait() or isFinished() says it has ended. The thread's start connects its
-// finished() signal, which the ending thread emits after run(), to a release on the thread object,
-// and a wait() or isFinished() that reports the end acquires it: the order Qt gives, told to the
-// sanitizer. Qt's isFinished() says true already while the ending thread is about to emit finished();
-// here it says so once the release is done (the end is noted in a set of our own), or at once for a
-// thread whose signals are blocked, which emits to nobody.
+// started() signal, which the new thread emits before run(), to a marker in the thread's own
+// QThreadStorage; Qt destroys that storage as the thread ends, after run() and after finished() has
+// reached its receivers, whether or not the thread's signals are blocked by then, and before wait()
+// returns. The marker's destruction releases the thread object, and a wait() or isFinished() that
+// reports the end acquires it: the order Qt gives, told to the sanitizer. Qt's isFinished() says true
+// already while the ending thread emits finished(); here it says so once the release is done (noted
+// in a table of our own), or at once for a thread that never set its marker (its signals were
+// blocked when it started).
 //
 // A wait on a QWaitCondition: Qt's headers tell the sanitizer about the QMutex locks and unlocks of
 // our code, but the wait unlocks and locks the mutex again inside Qt's library, unseen; the next lock
@@ -46,11 +49,12 @@
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QThread>
+#include <QThreadStorage>
 #include <QVariant>
 #include <QWaitCondition>
 
 #include <mutex>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "tsan_suppressions.inc"
 
@@ -64,57 +68,82 @@ template <typename Function> Function Next(const char* name)
 // The order of Qt's event queue (see above).
 char g_eventQueueOrder;
 
-// The thread objects whose end has been released (see above). Never freed: threads may still end
-// while the program's static objects are destroyed.
+// Where each started thread object is: armed once its thread has set its marker, ended once the
+// marker's release is done (see above). Never freed: threads may still end while the program's
+// static objects are destroyed.
+enum class EThreadEnd
+{
+    Armed,
+    Ended
+};
+
 std::mutex& EndsLock()
 {
     static std::mutex* const lock = new std::mutex;
     return *lock;
 }
 
-std::unordered_set<const QThread*>& Ends()
+std::unordered_map<const QThread*, EThreadEnd>& Ends()
 {
-    static auto* const ends = new std::unordered_set<const QThread*>;
+    static auto* const ends = new std::unordered_map<const QThread*, EThreadEnd>;
     return *ends;
 }
 
-void NoteEnd(const QThread* thread, bool ended)
+void NoteStart(const QThread* thread)
 {
     std::lock_guard<std::mutex> lock(EndsLock());
-    if (ended)
-        Ends().insert(thread);
-    else
-        Ends().erase(thread);
+    Ends().erase(thread);
 }
 
-bool EndNoted(const QThread* thread)
+void Note(const QThread* thread, EThreadEnd state)
 {
     std::lock_guard<std::mutex> lock(EndsLock());
-    return Ends().count(thread) != 0;
+    Ends()[thread] = state;
+}
+
+// Whether isFinished() may report the end Qt reports (see above).
+bool EndReportable(const QThread* thread)
+{
+    std::lock_guard<std::mutex> lock(EndsLock());
+    const auto at = Ends().find(thread);
+    return at == Ends().end() || at->second == EThreadEnd::Ended;
+}
+
+// Destroyed on its thread as the thread ends.
+class CEndMarker
+{
+public:
+    explicit CEndMarker(QThread* thread) : m_pThread(thread) { Note(thread, EThreadEnd::Armed); }
+    ~CEndMarker()
+    {
+        __tsan_release(m_pThread);
+        __tsan_release(&g_eventQueueOrder);
+        Note(m_pThread, EThreadEnd::Ended);
+    }
+
+private:
+    QThread* m_pThread;
+};
+
+QThreadStorage<CEndMarker*>& EndMarkers()
+{
+    static auto* const markers = new QThreadStorage<CEndMarker*>;
+    return *markers;
 }
 } // namespace
 
 void QThread::start(Priority priority)
 {
     static const auto real = Next<void (*)(QThread*, Priority)>("_ZN7QThread5startENS_8PriorityE");
-    // Once per thread object: a QThread may be started again after it ended.
+    // Connected once per thread object: a QThread may be started again after it ended.
     static const char* const kKey = "_halvero_tsan_end";
-    NoteEnd(this, false);
+    NoteStart(this);
     if (!property(kKey).isValid())
     {
         setProperty(kKey, true);
         QThread* self = this;
         QObject::connect(
-            this, &QThread::finished, this,
-            [self]
-            {
-                // The capture is read before the release: once the owner has seen the end it may
-                // delete the thread object and this slot with it.
-                QThread* const thread = self;
-                __tsan_release(thread);
-                __tsan_release(&g_eventQueueOrder);
-                NoteEnd(thread, true);
-            },
+            this, &QThread::started, this, [self] { EndMarkers().setLocalData(new CEndMarker(self)); },
             Qt::DirectConnection);
     }
     real(this, priority);
@@ -132,11 +161,7 @@ bool QThread::wait(QDeadlineTimer deadline)
 bool QThread::isFinished() const
 {
     static const auto real = Next<bool (*)(const QThread*)>("_ZNK7QThread10isFinishedEv");
-    if (!real(this))
-        return false;
-    if (signalsBlocked())
-        return true;
-    if (!EndNoted(this))
+    if (!real(this) || !EndReportable(this))
         return false;
     __tsan_acquire(const_cast<QThread*>(this));
     return true;
