@@ -21,6 +21,12 @@
 // in a table of our own), or at once for a thread that never set its marker (its signals were
 // blocked when it started).
 //
+// A task for Qt's thread pool (QtConcurrent::run): the pool hands it to its thread behind a lock the
+// sanitizer does not see, so the task's own fields, written before the start, looked unordered with
+// the pool thread's reads. The start hands the pool a runnable of our own, made and released after
+// everything the task holds was written; on the pool thread it acquires itself, then runs the task
+// (and deletes it where the pool would have).
+//
 // A wait on a QWaitCondition: Qt's headers tell the sanitizer about the QMutex locks and unlocks of
 // our code, but the wait unlocks and locks the mutex again inside Qt's library, unseen; the next lock
 // by another thread looked like a second lock of a held mutex, and what the woken thread reads like a
@@ -49,6 +55,7 @@
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QThread>
+#include <QThreadPool>
 #include <QThreadStorage>
 #include <QVariant>
 #include <QWaitCondition>
@@ -181,6 +188,39 @@ void AnnounceLock(QMutex* mutex)
     __tsan_mutex_post_lock(mutex, 0, 0);
 }
 } // namespace
+
+namespace
+{
+class CAcquiringTask : public QRunnable
+{
+public:
+    explicit CAcquiringTask(QRunnable* task) : m_pTask(task) {}
+
+    void run() override
+    {
+        __tsan_acquire(this);
+        // As the pool does: whether to delete is read before the task runs.
+        const bool remove = m_pTask->autoDelete();
+        m_pTask->run();
+        if (remove)
+            delete m_pTask;
+    }
+
+private:
+    QRunnable* m_pTask;
+};
+} // namespace
+
+void QThreadPool::start(QRunnable* runnable, int priority)
+{
+    static const auto real =
+        Next<void (*)(QThreadPool*, QRunnable*, int)>("_ZN11QThreadPool5startEP9QRunnablei");
+    if (!runnable)
+        return real(this, runnable, priority);
+    QRunnable* const task = new CAcquiringTask(runnable);
+    __tsan_release(task);
+    real(this, task, priority);
+}
 
 bool QWaitCondition::wait(QMutex* lockedMutex, QDeadlineTimer deadline)
 {
