@@ -235,6 +235,24 @@ bool TestFileDialogListed(QLineEdit* edit)
     return false;
 }
 
+void TestTriggerFrom(QWidget* window, const QStringList& names, int at);
+
+// Whether a step may act in the window of target: once it is the active window, or after a second of
+// asking for it (looked at every 20 ms), when the step goes on as it is. Otherwise the step is
+// queued again.
+bool TestStepWindowActive(QWidget* target, QWidget* window, const QStringList& names, int at)
+{
+    static int activationTries = 0;
+    if (!target->isActiveWindow() && ++activationTries < 50)
+    {
+        target->activateWindow();
+        QTimer::singleShot(20, window, [window, names, at] { TestTriggerFrom(window, names, at); });
+        return false;
+    }
+    activationTries = 0;
+    return true;
+}
+
 // Tests name objects of the window (comma-separated) that are used in turn once it shows, as a user
 // would: an action is triggered, a dock raised, a button clicked. Each next one is queued before the
 // current one runs, so that it comes also while a modal window of the one before is open.
@@ -318,7 +336,7 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
     // folder selected as the file to save.
     if (!name.startsWith(QLatin1Char('@')) && name.indexOf(QLatin1Char('=')) > 0)
     {
-        static int listingWaits = 0, activationWaits = 0;
+        static int listingWaits = 0;
         QLineEdit* edit = qobject_cast<QLineEdit*>(window->findChild<QObject*>(name.left(name.indexOf(QLatin1Char('=')))));
         if (edit && !TestFileDialogListed(edit) && ++listingWaits < 250)
         {
@@ -327,13 +345,8 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
         }
         listingWaits = 0;
         QWidget* dialog = edit ? qobject_cast<QFileDialog*>(edit->window()) : nullptr;
-        if (dialog && !dialog->isActiveWindow() && ++activationWaits < 50)
-        {
-            dialog->activateWindow();
-            QTimer::singleShot(20, window, [window, names, at] { TestTriggerFrom(window, names, at); });
+        if (dialog && !TestStepWindowActive(dialog, window, names, at))
             return;
-        }
-        activationWaits = 0;
     }
     // "@Key:SEQUENCE" types the key (its first chord, in Qt's portable text: "Ctrl+S", "Return") into
     // the window in front, as the window system would, once that window is the active one.
@@ -354,14 +367,8 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
             target = QApplication::activeModalWidget();
         if (!target)
             target = window;
-        static int activationTries = 0;
-        if (!target->isActiveWindow() && ++activationTries < 50)
-        {
-            target->activateWindow();
-            QTimer::singleShot(20, window, [window, names, at] { TestTriggerFrom(window, names, at); });
+        if (!TestStepWindowActive(target, window, names, at))
             return;
-        }
-        activationTries = 0;
         // Return in a file dialog ends it with the name typed before, unless a late listing of its
         // folder took the name's place or kept its accept button disabled: then the dialog is still
         // the window in front, and after a tenth of a second the name is typed again and Return

@@ -215,9 +215,8 @@ TEST_F(Projects, SaveAsAndOpenRoundTrip)
     MP_UI_SetAskForSaveProjectMode(1);
     AnswerBoxesWith(QStringLiteral("Ja"));
     // The window refuses to close while a render is under way; the sigmoid change above starts one.
-    for (int waited = 0; waited < 60000 && (MP_UI_GetIsCalculatingMode() == 1 || MP_UI_GetAnimMode() == 1);
-         waited += 10)
-        QTest::qWait(10);
+    const auto idle = [] { return MP_UI_GetIsCalculatingMode() != 1 && MP_UI_GetAnimMode() != 1; };
+    static_cast<void>(QTest::qWaitFor(idle, 60000));
     EXPECT_TRUE(w->close());
     MP_UI_SetAskForSaveProjectMode(0);
     EXPECT_TRUE(QFile::exists(work));

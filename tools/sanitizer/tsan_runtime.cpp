@@ -137,6 +137,39 @@ QThreadStorage<CEndMarker*>& EndMarkers()
     static auto* const markers = new QThreadStorage<CEndMarker*>;
     return *markers;
 }
+
+// A wait on a QWaitCondition (see above).
+void AnnounceUnlock(QMutex* mutex)
+{
+    __tsan_mutex_pre_unlock(mutex, 0);
+    __tsan_mutex_post_unlock(mutex, 0);
+}
+
+void AnnounceLock(QMutex* mutex)
+{
+    __tsan_mutex_pre_lock(mutex, 0);
+    __tsan_mutex_post_lock(mutex, 0, 0);
+}
+
+// Runs a thread-pool task on the pool thread (see above).
+class CAcquiringTask : public QRunnable
+{
+public:
+    explicit CAcquiringTask(QRunnable* task) : m_pTask(task) {}
+
+    void run() override
+    {
+        __tsan_acquire(this);
+        // As the pool does: whether to delete is read before the task runs.
+        const bool remove = m_pTask->autoDelete();
+        m_pTask->run();
+        if (remove)
+            delete m_pTask;
+    }
+
+private:
+    QRunnable* m_pTask;
+};
 } // namespace
 
 void QThread::start(Priority priority)
@@ -173,43 +206,6 @@ bool QThread::isFinished() const
     __tsan_acquire(const_cast<QThread*>(this));
     return true;
 }
-
-namespace
-{
-void AnnounceUnlock(QMutex* mutex)
-{
-    __tsan_mutex_pre_unlock(mutex, 0);
-    __tsan_mutex_post_unlock(mutex, 0);
-}
-
-void AnnounceLock(QMutex* mutex)
-{
-    __tsan_mutex_pre_lock(mutex, 0);
-    __tsan_mutex_post_lock(mutex, 0, 0);
-}
-} // namespace
-
-namespace
-{
-class CAcquiringTask : public QRunnable
-{
-public:
-    explicit CAcquiringTask(QRunnable* task) : m_pTask(task) {}
-
-    void run() override
-    {
-        __tsan_acquire(this);
-        // As the pool does: whether to delete is read before the task runs.
-        const bool remove = m_pTask->autoDelete();
-        m_pTask->run();
-        if (remove)
-            delete m_pTask;
-    }
-
-private:
-    QRunnable* m_pTask;
-};
-} // namespace
 
 void QThreadPool::start(QRunnable* runnable, int priority)
 {
