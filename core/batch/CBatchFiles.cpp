@@ -1,13 +1,11 @@
 #include "batch/CBatchFiles.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSysInfo>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -16,13 +14,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "exposure/CImageLoader.h"
 #include "host/IHostServices.h"
 #include "exposure/ImageFileGuard.h"
+#include "runtime/MP_files.h"
 #include "settings/SafeFiles.h"
 
 namespace BatchFiles
@@ -46,15 +44,6 @@ constexpr int kBatchFilesFirstFloat = 5;
 QString BatchFilesTr(const char* text)
 {
     return QCoreApplication::translate("BatchFiles", text);
-}
-
-// This machine in a temporary's name: 8 hex digits of its name's hash (a folder may be shared with
-// other machines, whose processes can't be asked whether they still run).
-QString BatchFilesHostTag()
-{
-    static const QString tag = QString::fromLatin1(
-        QCryptographicHash::hash(QSysInfo::machineHostName().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
-    return tag;
 }
 
 // Whether a name the file system gave is valid UTF-8: DecodeFileName keeps other bytes as
@@ -118,14 +107,6 @@ void BatchFilesUnreadableNames(const QString& folder, bool recursive, QStringLis
         out->append(shown);
     }
     ::closedir(dir);
-}
-
-// Whether a process of this machine runs under the id: only a definite "no such process" says no.
-bool BatchFilesProcessRuns(qint64 pid)
-{
-    if (pid <= 0 || pid > 0x3fffffff)
-        return true;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 } // namespace
 
@@ -292,16 +273,61 @@ QString WrittenExtension(const QString& extension)
                                                                                  : extension;
 }
 
+namespace
+{
+// The path of a result's n-th name: the plain one for -1, else stem + "_n".
+QString BatchFilesCandidate(const QString& folder, const QString& stem, const QString& ext, int n)
+{
+    const QString base = folder + QLatin1Char('/');
+    return n < 0 ? base + stem + ext : base + QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(ext);
+}
+
+constexpr int kBatchFilesNameTries = 100000;
+
+// A fresh, empty temporary beside path, named for its writer, with path's extension; empty when it
+// cannot be made.
+QString BatchFilesTemporary(const QString& path)
+{
+    const QFileInfo target(path);
+    const QString suffix = target.completeSuffix().isEmpty() ? QString() : QLatin1Char('.') + target.suffix();
+    // A name of its own beside the target, with the target's extension (writers choose the type by it).
+    QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.halvero-batch-%1-XXXXXX").arg(QString::fromStdString(MP::WriterTag())) +
+                           suffix);
+    reserve.setAutoRemove(false);
+    if (!reserve.open())
+        return QString();
+    // The permissions a newly written file gets, not the private ones of a temporary file.
+    reserve.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                           QFileDevice::ReadOther);
+    const QString temporary = reserve.fileName();
+    reserve.close();
+    return temporary;
+}
+
+// The temporary, filled by write(); empty (and nothing left) when write() failed or wrote nothing.
+QString BatchFilesWritten(const QString& path, const std::function<bool(const QString& temporaryPath)>& write)
+{
+    const QString temporary = BatchFilesTemporary(path);
+    if (temporary.isEmpty())
+        return QString();
+    if (!write(temporary) || QFileInfo(temporary).size() <= 0)
+    {
+        QFile::remove(temporary);
+        return QString();
+    }
+    return temporary;
+}
+} // namespace
+
 QString TargetPath(const QString& folder, const QString& title, const QString& extension, bool findFree)
 {
     const QString stem = SafeFileStem(title);
     const QString ext = WrittenExtension(extension);
-    const QString base = folder + QLatin1Char('/');
-    QString path = base + stem + ext;
+    QString path = BatchFilesCandidate(folder, stem, ext, -1);
     if (!findFree)
         return path;
-    for (int n = 0; n < 100000 && QFileInfo::exists(path); ++n)
-        path = base + QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(ext);
+    for (int n = 0; n < kBatchFilesNameTries && QFileInfo::exists(path); ++n)
+        path = BatchFilesCandidate(folder, stem, ext, n);
     return path;
 }
 
@@ -314,25 +340,9 @@ bool WriteReplacing(const QString& path, const std::function<bool(const QString&
         SafeFiles::Report(SafeFiles::NotWrittenMessage(path, refusal));
         return false;
     }
-    const QFileInfo target(path);
-    const QString suffix = target.completeSuffix().isEmpty() ? QString() : QLatin1Char('.') + target.suffix();
-    // A name of its own beside the target, with the target's extension (writers choose the type by it).
-    QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.halvero-batch-%1-%2-XXXXXX").arg(BatchFilesHostTag()).arg(::getpid()) +
-                           suffix);
-    reserve.setAutoRemove(false);
-    if (!reserve.open())
+    const QString temporary = BatchFilesWritten(path, write);
+    if (temporary.isEmpty())
         return false;
-    // The permissions a newly written file gets, not the private ones of a temporary file.
-    reserve.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                           QFileDevice::ReadOther);
-    const QString temporary = reserve.fileName();
-    reserve.close();
-    const bool written = write(temporary) && QFileInfo(temporary).size() > 0;
-    if (!written)
-    {
-        QFile::remove(temporary);
-        return false;
-    }
     // rename() replaces the target in one step: readers see the old file or the new one. The target
     // is looked at once more just before.
     QString problem;
@@ -343,6 +353,26 @@ bool WriteReplacing(const QString& path, const std::function<bool(const QString&
         return false;
     }
     return true;
+}
+
+QString WriteUnderFreeName(const QString& folder, const QString& title, const QString& extension,
+                           const std::function<bool(const QString& temporaryPath)>& write)
+{
+    const QString stem = SafeFileStem(title);
+    const QString ext = WrittenExtension(extension);
+    const QString first = BatchFilesCandidate(folder, stem, ext, -1);
+    const QString temporary = BatchFilesWritten(first, write);
+    if (temporary.isEmpty())
+        return QString();
+    // The names in TargetPath's order, each taken only while free: another writer's file, whenever
+    // it came, is passed over and never replaced.
+    QString problem;
+    const QString path = SafeFiles::CommitUnderFreeName(
+        temporary, [&](int n) { return BatchFilesCandidate(folder, stem, ext, n - 1); }, kBatchFilesNameTries + 1,
+        &problem);
+    if (path.isEmpty() && !problem.isEmpty())
+        SafeFiles::Report(SafeFiles::NotWrittenMessage(first, problem));
+    return path;
 }
 
 int RemoveStaleTemporaries(const QString& folder)
@@ -357,10 +387,7 @@ int RemoveStaleTemporaries(const QString& folder)
     for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
     {
         const QRegularExpressionMatch m = name.match(entry);
-        if (!m.hasMatch() || m.captured(1) != BatchFilesHostTag())
-            continue;
-        const qint64 pid = m.captured(2).toLongLong();
-        if (pid == ::getpid() || BatchFilesProcessRuns(pid))
+        if (!m.hasMatch() || !MP::WriterGone(m.captured(1).toStdString(), m.captured(2).toLongLong()))
             continue;
         const QByteArray path = ImageGuard::EncodeFileName(dir.absoluteFilePath(entry));
         struct stat st;

@@ -68,8 +68,15 @@ QString TargetPath(const QString& folder, const QString& title, const QString& e
 // extension; only when write() reports success is the temporary file moved over path. On failure the
 // temporary file is removed and a file that stood at path is untouched. True when path now holds the
 // new file. The temporary's name says which process on which machine writes it:
-// ".halvero-batch-HOST-PID-XXXXXX.ext" (HOST: 8 hex digits of the machine's name).
+// ".halvero-batch-HOST-PID-XXXXXX.ext" (HOST-PID as MP::WriterTag gives it).
 bool WriteReplacing(const QString& path, const std::function<bool(const QString& temporaryPath)>& write);
+
+// Writes a result through write() as WriteReplacing does, then gives it the first name of TargetPath's
+// sequence that is free at that moment: the name is taken without replacing, so a file that another
+// writer (another run into the folder, a save of the editor) put there meanwhile is passed over and
+// kept. The path written, or empty when nothing was written (nothing is left then).
+QString WriteUnderFreeName(const QString& folder, const QString& title, const QString& extension,
+                           const std::function<bool(const QString& temporaryPath)>& write);
 
 // Removes what a killed run left in the folder: the hidden temporaries WriteReplacing names, and the
 // writers' own temporaries beside them ("." + that name + ".part..."), made on this machine by a

@@ -138,9 +138,10 @@ int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
                 BatchRunPost(BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Speichere")) + QLatin1Char(' ') +
                                  QFileInfo(path).fileName(),
                              0);
-                const bool ok = BatchFiles::WriteReplacing(
-                    path, [&](const QString& temporary)
-                    { return write(BatchRunWriterPath(temporary, job.strExtension)) && !cancelled(); });
+                const bool ok = !BatchFiles::WriteUnderFreeName(
+                                     folder, row.strTitle, job.strExtension, [&](const QString& temporary)
+                                     { return write(BatchRunWriterPath(temporary, job.strExtension)) && !cancelled(); })
+                                     .isEmpty();
                 if (cancelled())
                     stopped = true;
                 else if (ok)

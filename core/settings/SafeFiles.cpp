@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -132,6 +133,99 @@ bool Replace(const QString& path, const QString& temporary, QString* problem)
     if (problem)
         *problem = Reason(c);
     return c.Ok();
+}
+
+bool CommitNew(const QString& path, const QString& temporary, bool* taken, QString* problem)
+{
+    const MP::SFileCheck c =
+        MP::CommitWithoutReplacing(SafeFilesName(temporary).constData(), SafeFilesName(path).constData());
+    const bool clash = c.eResult == MP::EFileCheck::Failed && c.iErrno == EEXIST;
+    if (taken)
+        *taken = clash;
+    if (problem)
+        *problem = clash ? QString() : Reason(c);
+    return c.Ok();
+}
+
+QString CommitUnderFreeName(const QString& temporary, const std::function<QString(int)>& name, int tries,
+                            QString* problem)
+{
+    for (int n = 0; n < tries; ++n)
+    {
+        const QString path = name(n);
+        bool taken = false;
+        if (CommitNew(path, temporary, &taken, problem))
+            return path;
+        if (!taken)
+            return QString();
+    }
+    ::unlink(SafeFilesName(temporary).constData());
+    if (problem)
+        *problem = tries == 1 ? QCoreApplication::translate("SafeFiles", "eine Datei dieses Namens ist schon vorhanden")
+                              : NoFreeNameReason();
+    return QString();
+}
+
+namespace
+{
+// A temporary beside name(0), filled by fill(), under the first free name.
+QString SafeFilesNew(const std::function<MP::SFileCheck(const char*)>& fill, const std::function<QString(int)>& name,
+                     int tries, QString* problem)
+{
+    if (problem)
+        problem->clear();
+    const QString first = name(0);
+    const QString temporary = ReserveTemporary(first, problem);
+    if (temporary.isEmpty())
+        return QString();
+    const MP::SFileCheck c = fill(SafeFilesName(temporary).constData());
+    if (!c.Ok())
+    {
+        if (problem)
+            *problem = Reason(c);
+        return QString();
+    }
+    return CommitUnderFreeName(temporary, name, tries, problem);
+}
+} // namespace
+
+QString WriteNew(const QByteArray& bytes, const std::function<QString(int)>& name, int tries, QString* problem)
+{
+    return SafeFilesNew([&](const char* temporary)
+                        { return MP::FillTemporary(temporary, bytes.constData(), static_cast<size_t>(bytes.size())); },
+                        name, tries, problem);
+}
+
+QString CopyNew(const QString& source, const std::function<QString(int)>& name, int tries, QString* problem)
+{
+    const QByteArray from = SafeFilesName(source);
+    return SafeFilesNew([&](const char* temporary) { return MP::CopyIntoTemporary(from.constData(), temporary); },
+                        name, tries, problem);
+}
+
+QString MakeFolderUnderFreeName(const std::function<QString(int)>& name, int tries, QString* problem)
+{
+    for (int n = 0; n < tries; ++n)
+    {
+        const QString path = name(n);
+        const MP::SFileCheck c = MP::MakeNewFolder(SafeFilesName(path).constData());
+        if (c.Ok())
+            return path;
+        if (c.eResult != MP::EFileCheck::Failed || c.iErrno != EEXIST)
+        {
+            if (problem)
+                *problem = Reason(c);
+            return QString();
+        }
+    }
+    if (problem)
+        *problem = NoFreeNameReason();
+    return QString();
+}
+
+QString NoFreeNameReason()
+{
+    return QCoreApplication::translate("SafeFiles", "kein freier Name mehr");
 }
 
 void Report(const QString& text)

@@ -54,9 +54,31 @@ QString WriteRefusal(const QString& path);
 bool Write(const QString& path, const QByteArray& bytes, QString* problem = nullptr);
 
 // For writers that make their file themselves: a fresh, empty temporary beside the path's target, and
-// the rename of it over the target (a refused or failed rename removes the temporary).
+// the rename of it over the target (a refused or failed rename removes the temporary). Only a writer
+// that the user told to replace the file, or that replaces its own file, replaces.
 QString ReserveTemporary(const QString& path, QString* problem = nullptr);
 bool Replace(const QString& path, const QString& temporary, QString* problem = nullptr);
+
+// For writers that promise a new file and never replace one: the temporary takes the path's name only
+// while nothing (no file, folder, link) holds it. False with *taken when the name is taken (the
+// temporary stays, for another name), or with the reason in *problem (the temporary removed).
+bool CommitNew(const QString& path, const QString& temporary, bool* taken = nullptr, QString* problem = nullptr);
+// The temporary under the first free name of name(0), name(1), ... name(tries - 1): the path it took,
+// or empty with the reason in *problem (the temporary removed).
+QString CommitUnderFreeName(const QString& temporary, const std::function<QString(int)>& name, int tries,
+                            QString* problem = nullptr);
+// The bytes, or a copy of a regular file, as a new file under the first free name of name(0), name(1),
+// ... name(tries - 1) (written whole beside it first): the path written, or empty with the reason in
+// *problem (nothing left). With tries 1 a taken name is the failure "the file exists".
+QString WriteNew(const QByteArray& bytes, const std::function<QString(int)>& name, int tries,
+                 QString* problem = nullptr);
+QString CopyNew(const QString& source, const std::function<QString(int)>& name, int tries,
+                QString* problem = nullptr);
+// A new folder under the first free name of name(0), name(1), ...: the path made, or empty with the
+// reason in *problem. A folder of that name that stood before is never taken over.
+QString MakeFolderUnderFreeName(const std::function<QString(int)>& name, int tries, QString* problem = nullptr);
+// The reason given when every name tried was taken.
+QString NoFreeNameReason();
 
 // ---- messages ----
 

@@ -3,11 +3,15 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -287,6 +291,121 @@ SFileCheck ResolveWriteTarget(const char* path, std::string* target)
     return Result(EFileCheck::LinkLoop, ELOOP);
 }
 
+namespace
+{
+std::atomic<int> g_firstCommitMethod{0};
+
+// The machine part of a writer's tag: FNV-1a of the machine's name, 8 hex digits.
+const std::string& MachineTag()
+{
+    static const std::string tag = []
+    {
+        char host[256] = {};
+        if (::gethostname(host, sizeof(host) - 1) != 0)
+            host[0] = 0;
+        uint32_t hash = 2166136261u;
+        for (const char* p = host; *p; ++p)
+            hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
+        char text[16];
+        std::snprintf(text, sizeof(text), "%08x", hash);
+        return std::string(text);
+    }();
+    return tag;
+}
+
+// "<8 hex digits>-<digits>-" at the start of text: the writer's two parts, and where the rest begins.
+bool ParseWriterTag(const char* text, std::string* machine, long long* pid)
+{
+    for (int i = 0; i < 8; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])) || std::isupper(static_cast<unsigned char>(text[i])))
+            return false;
+    if (text[8] != '-' || text[9] < '1' || text[9] > '9')
+        return false;
+    long long value = 0;
+    int i = 9;
+    for (; text[i] >= '0' && text[i] <= '9'; ++i)
+    {
+        if (i - 9 >= 10)
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    if (text[i] != '-')
+        return false;
+    machine->assign(text, 8);
+    *pid = value;
+    return true;
+}
+
+// Removes the stale temporaries of one name in a folder that exists.
+int RemoveStaleTemporariesIn(const std::string& folder, const std::string& name)
+{
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir)
+    {
+        ::close(dirFd);
+        return 0;
+    }
+    const std::string prefix = "." + name + ".part-";
+    int removed = 0;
+    while (const struct dirent* entry = ::readdir(dir))
+    {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0)
+            continue;
+        std::string machine;
+        long long pid = 0;
+        if (!ParseWriterTag(entry->d_name + prefix.size(), &machine, &pid) || !WriterGone(machine, pid))
+            continue;
+        struct stat st;
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (::unlinkat(dirFd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+} // namespace
+
+std::string WriterTag()
+{
+    return MachineTag() + "-" + std::to_string(static_cast<long long>(::getpid()));
+}
+
+bool WriterGone(const std::string& machine, long long pid)
+{
+    if (machine != MachineTag() || pid <= 0 || pid > 0x3fffffff || pid == static_cast<long long>(::getpid()))
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+int RemoveStaleTemporaries(const char* path)
+{
+    std::string target;
+    if (!ResolveWriteTarget(path, &target).Ok())
+        return 0;
+    std::string folder, name;
+    SplitPath(target, &folder, &name);
+    return RemoveStaleTemporariesIn(folder, name);
+}
+
+void IgnoreFileSizeSignal()
+{
+    struct sigaction current;
+    if (::sigaction(SIGXFSZ, nullptr, &current) != 0)
+        return;
+    if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_DFL)
+    {
+        struct sigaction ignore;
+        std::memset(&ignore, 0, sizeof(ignore));
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, nullptr);
+    }
+}
+
 std::string ReserveTemporary(const char* path, SFileCheck* check)
 {
     SFileCheck local;
@@ -295,8 +414,11 @@ std::string ReserveTemporary(const char* path, SFileCheck* check)
     c = ResolveWriteTarget(path, &target);
     if (!c.Ok())
         return std::string();
+    IgnoreFileSizeSignal();
     std::string folder, name;
     SplitPath(target, &folder, &name);
+    // What a writer of this name left when it was killed (or its machine went down) while writing.
+    RemoveStaleTemporariesIn(folder, name);
     mode_t mode = 0666;
     bool keepMode = false;
     struct stat st;
@@ -306,13 +428,14 @@ std::string ReserveTemporary(const char* path, SFileCheck* check)
         keepMode = true;
     }
     static std::atomic<uint64_t> counter{0};
+    const std::string writer = WriterTag();
     for (int attempt = 0; attempt < 64; ++attempt)
     {
         const uint64_t salt = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                              (static_cast<uint64_t>(::getpid()) << 32) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+                              (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
         char suffix[32];
-        std::snprintf(suffix, sizeof(suffix), ".part%llx", static_cast<unsigned long long>(salt & 0xFFFFFFFFFFull));
-        const std::string candidate = Join(folder, "." + name + suffix);
+        std::snprintf(suffix, sizeof(suffix), "-%llx", static_cast<unsigned long long>(salt & 0xFFFFFFFFFFull));
+        const std::string candidate = Join(folder, "." + name + ".part-" + writer + suffix);
         const int fd = ::open(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0)
         {
@@ -342,13 +465,9 @@ SFileCheck ReplaceWithTemporary(const char* path, const char* temporary)
     return c;
 }
 
-SFileCheck WriteWholeFile(const char* path, const void* data, size_t size)
+SFileCheck FillTemporary(const char* temporary, const void* data, size_t size)
 {
-    SFileCheck c;
-    const std::string temporary = ReserveTemporary(path, &c);
-    if (temporary.empty())
-        return c;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(temporary, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
     bool ok = fd >= 0;
     int error = ok ? 0 : errno;
     const char* bytes = static_cast<const char*>(data);
@@ -378,9 +497,154 @@ SFileCheck WriteWholeFile(const char* path, const void* data, size_t size)
     }
     if (!ok)
     {
-        ::unlink(temporary.c_str());
+        ::unlink(temporary);
         return Result(EFileCheck::Failed, error);
     }
+    return SFileCheck();
+}
+
+SFileCheck CopyIntoTemporary(const char* source, const char* temporary)
+{
+    SFileCheck c;
+    const int in = OpenRegularFile(source, &c, true);
+    if (in < 0)
+    {
+        ::unlink(temporary);
+        return c;
+    }
+    const int out = ::open(temporary, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    bool ok = out >= 0;
+    int error = ok ? 0 : errno;
+    std::string block(1 << 20, '\0');
+    while (ok)
+    {
+        const ssize_t n = ::read(in, &block[0], block.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            error = errno;
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        size_t done = 0;
+        while (ok && done < static_cast<size_t>(n))
+        {
+            const ssize_t w = ::write(out, block.data() + done, static_cast<size_t>(n) - done);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+            {
+                error = w < 0 ? errno : EIO;
+                ok = false;
+                break;
+            }
+            done += static_cast<size_t>(w);
+        }
+    }
+    ::close(in);
+    if (ok && ::fsync(out) != 0)
+    {
+        error = errno;
+        ok = false;
+    }
+    if (out >= 0 && ::close(out) != 0 && ok)
+    {
+        error = errno;
+        ok = false;
+    }
+    if (!ok)
+    {
+        ::unlink(temporary);
+        return Result(EFileCheck::Failed, error);
+    }
+    return SFileCheck();
+}
+
+SFileCheck WriteWholeFile(const char* path, const void* data, size_t size)
+{
+    SFileCheck c;
+    const std::string temporary = ReserveTemporary(path, &c);
+    if (temporary.empty())
+        return c;
+    c = FillTemporary(temporary.c_str(), data, size);
+    if (!c.Ok())
+        return c;
     return ReplaceWithTemporary(path, temporary.c_str());
+}
+
+void SetFirstCommitMethodForTests(int method)
+{
+    g_firstCommitMethod.store(method);
+}
+
+SFileCheck CommitWithoutReplacing(const char* temporary, const char* path)
+{
+    if (!path || !*path || !temporary || !*temporary)
+        return Result(EFileCheck::Missing, ENOENT);
+    const int first = g_firstCommitMethod.load();
+    // 1: one step that fails when the name is taken.
+    if (first <= 0)
+    {
+        if (::renameat2(AT_FDCWD, temporary, AT_FDCWD, path, RENAME_NOREPLACE) == 0)
+            return SFileCheck();
+        const int error = errno;
+        if (error == EEXIST)
+            return Result(EFileCheck::Failed, EEXIST);
+        // Any other answer than "not supported here" is the commit's failure.
+        if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
+        {
+            ::unlink(temporary);
+            return FromErrno(error);
+        }
+    }
+    // 2: a second name for the temporary, which link() gives only when it is free.
+    if (first <= 1)
+    {
+        if (::link(temporary, path) == 0)
+        {
+            ::unlink(temporary);
+            return SFileCheck();
+        }
+        const int error = errno;
+        if (error == EEXIST)
+            return Result(EFileCheck::Failed, EEXIST);
+        if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK)
+        {
+            ::unlink(temporary);
+            return FromErrno(error);
+        }
+    }
+    // 3: no hard links here: the name is claimed by an exclusive create, then the temporary takes
+    // the place of the claim, which nobody else replaces.
+    const int fd = ::open(path, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+    {
+        const int error = errno;
+        if (error == EEXIST)
+            return Result(EFileCheck::Failed, EEXIST);
+        ::unlink(temporary);
+        return FromErrno(error);
+    }
+    ::close(fd);
+    if (::rename(temporary, path) != 0)
+    {
+        const int error = errno;
+        ::unlink(path);
+        ::unlink(temporary);
+        return FromErrno(error);
+    }
+    return SFileCheck();
+}
+
+SFileCheck MakeNewFolder(const char* path)
+{
+    if (!path || !*path)
+        return Result(EFileCheck::Missing, ENOENT);
+    if (::mkdir(path, 0777) == 0)
+        return SFileCheck();
+    return errno == EEXIST ? Result(EFileCheck::Failed, EEXIST) : FromErrno(errno);
 }
 } // namespace MP

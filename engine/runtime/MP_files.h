@@ -66,10 +66,28 @@ SFileCheck ReadRegularFileInto(const char* path, void* block, uint64_t bytes, ui
 // names the real folder of the path.
 SFileCheck ResolveWriteTarget(const char* path, std::string* target);
 
-// A fresh, empty temporary file beside the path's write target (".<name>.part<random>"), with the
-// permissions of the file it will replace (the default ones for a new file). Empty when refused or
-// when it could not be made.
+// A fresh, empty temporary file beside the path's write target (".<name>.part-<writer>-<random>",
+// <writer> as WriterTag() gives it), with the permissions of the file it will replace (the default
+// ones for a new file). Empty when refused or when it could not be made. The temporaries of that name
+// that a process of this machine left when it died first are removed (RemoveStaleTemporaries), and
+// a file size limit is made to fail the writes rather than end the process (IgnoreFileSizeSignal).
 std::string ReserveTemporary(const char* path, SFileCheck* check);
+
+// Who writes a temporary, for its name: "<machine>-<process id>", the machine as 8 hex digits of its
+// name's hash (a folder may be shared with other machines, whose processes can't be asked whether
+// they still run).
+std::string WriterTag();
+// Whether the writer named by a tag's two parts has gone for certain: a process of this machine that
+// no longer runs. Another machine's process, or one that may run, has not.
+bool WriterGone(const std::string& machine, long long pid);
+// Removes the temporaries ReserveTemporary made for this target name (".<name>.part-<writer>-...")
+// whose writer has gone. Regular files only; returns the number removed.
+int RemoveStaleTemporaries(const char* path);
+
+// A write past the process's file size limit raises SIGXFSZ, which ends the process and leaves its
+// temporary behind: while the signal has its default action it is ignored, so that the write fails
+// (EFBIG), the writer reports it and removes its temporary.
+void IgnoreFileSizeSignal();
 
 // Renames the temporary over the path's write target, resolved again just before; a refused or failed
 // replacement removes the temporary.
@@ -78,4 +96,24 @@ SFileCheck ReplaceWithTemporary(const char* path, const char* temporary);
 // Writes the bytes as the path's whole new content: a temporary beside it, flushed to the disk,
 // renamed over the target.
 SFileCheck WriteWholeFile(const char* path, const void* data, size_t size);
+
+// The bytes, or the whole content of a regular file, as a temporary's content, flushed to the disk;
+// a failure removes the temporary.
+SFileCheck FillTemporary(const char* temporary, const void* data, size_t size);
+SFileCheck CopyIntoTemporary(const char* source, const char* temporary);
+
+// Gives the temporary the path's name only while no file of any kind (nor a link) holds that name:
+// renameat2(RENAME_NOREPLACE), else link() and unlink() where the file system lacks it, else a name
+// claimed by an exclusive create and then renamed over. Ok when the temporary now has the name;
+// Failed with EEXIST when the name is taken (the temporary stays, for the caller's next name);
+// another failure removes the temporary.
+SFileCheck CommitWithoutReplacing(const char* temporary, const char* path);
+
+// Makes the folder only when no file of that name exists (mkdir is exclusive): Failed with EEXIST
+// when the name is taken.
+SFileCheck MakeNewFolder(const char* path);
+
+// Tests: the first of the three ways CommitWithoutReplacing tries (0 the one-step rename, 1 link(),
+// 2 the claimed name), as on a file system that lacks the earlier ones.
+void SetFirstCommitMethodForTests(int method);
 } // namespace MP

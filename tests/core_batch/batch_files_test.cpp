@@ -12,10 +12,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 #include "batch/CBatchFiles.h"
 #include "batch/CBatchRun.h"
+#include "runtime/MP_files.h"
+#include "settings/SafeFiles.h"
 #include "bad_image_fixtures.h"
 #include "fifo_support.h"
 
@@ -342,6 +347,120 @@ TEST(BatchFiles, StaleTemporariesOfEndedProcessesAreRemovedAndNothingElse)
     // A relative or missing folder: nothing happens.
     EXPECT_EQ(BatchFiles::RemoveStaleTemporaries(QStringLiteral("relative")), 0);
     EXPECT_EQ(BatchFiles::RemoveStaleTemporaries(dir.path() + QStringLiteral("/missing")), 0);
+}
+// Two runs into one folder whose rows share a name ("IMG_0001" of two cards), their saves meeting:
+// every result is kept under a name of its own, none replaces another's, on every way of taking a name
+// (the one-step rename, link() and the claimed name of file systems that lack them).
+TEST(BatchFiles, TwoWritersOfOneNameKeepBothResults)
+{
+    struct SWay
+    {
+        int method;
+        const char* what;
+    };
+    for (const SWay way : {SWay{0, "rename without replacing"}, SWay{1, "link"}, SWay{2, "claimed name"}})
+    {
+        SCOPED_TRACE(way.what);
+        MP::SetFirstCommitMethodForTests(way.method);
+        for (int round = 0; round < 8; ++round)
+        {
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            // Both writers finish their pictures at the same moment: each waits in its write for the
+            // other to be there too, as two saves of one name that overlap do.
+            std::mutex mutex;
+            std::condition_variable arrived;
+            int waiting = 0;
+            const auto writer = [&](const QByteArray& picture)
+            {
+                return [&, picture](const QString& temporary)
+                {
+                    {
+                        std::unique_lock<std::mutex> lock(mutex);
+                        ++waiting;
+                        arrived.notify_all();
+                        arrived.wait(lock, [&] { return waiting >= 2; });
+                    }
+                    QFile f(temporary);
+                    return f.open(QIODevice::WriteOnly) && f.write(picture) == picture.size();
+                };
+            };
+            QString first, second;
+            std::thread other([&] { first = BatchFiles::WriteUnderFreeName(dir.path(), QStringLiteral("IMG_0001"), QStringLiteral(".tif"), writer("card A")); });
+            second = BatchFiles::WriteUnderFreeName(dir.path(), QStringLiteral("IMG_0001"), QStringLiteral(".tif"), writer("card B"));
+            other.join();
+            ASSERT_FALSE(first.isEmpty());
+            ASSERT_FALSE(second.isEmpty());
+            EXPECT_NE(first.toStdString(), second.toStdString());
+            QStringList names = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            names.sort();
+            ASSERT_EQ(names.join(QLatin1Char(' ')).toStdString(), "IMG_0001.tif IMG_0001_0.tif") << round;
+            QFile a(first), b(second);
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+            EXPECT_EQ(a.readAll(), QByteArray("card A"));
+            EXPECT_EQ(b.readAll(), QByteArray("card B"));
+        }
+
+        // A name held by a file, a folder or a link (one that leads nowhere too) is passed over and
+        // left as it is; the names count on from there.
+        QTemporaryDir dir;
+        const QString base = dir.path() + QStringLiteral("/row");
+        Write(base + QStringLiteral(".exr"), "the user's");
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("row_0.exr")));
+        ASSERT_TRUE(QFile::link(dir.path() + QStringLiteral("/nowhere"), base + QStringLiteral("_1.exr")));
+        const QString written = BatchFiles::WriteUnderFreeName(dir.path(), QStringLiteral("row"), QStringLiteral(".exr"),
+                                                               [](const QString& temporary)
+                                                               {
+                                                                   QFile f(temporary);
+                                                                   return f.open(QIODevice::WriteOnly) && f.write("new") == 3;
+                                                               });
+        EXPECT_EQ(written, base + QStringLiteral("_2.exr"));
+        QFile kept(base + QStringLiteral(".exr"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("the user's"));
+        EXPECT_TRUE(QFileInfo(base + QStringLiteral("_1.exr")).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/nowhere")));
+        EXPECT_TRUE(QFileInfo(written).permissions() & QFileDevice::ReadOther);
+        // A failed write leaves nothing and takes no name.
+        EXPECT_TRUE(BatchFiles::WriteUnderFreeName(dir.path(), QStringLiteral("row"), QStringLiteral(".exr"),
+                                                   [](const QString&) { return false; })
+                        .isEmpty());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 4);
+    }
+    MP::SetFirstCommitMethodForTests(0);
+}
+// A copy by name mask: written whole beside the target, then given the name only while it is free. A
+// file under the name stays as it was; a source that is no regular file is not copied; nothing is left.
+TEST(BatchFiles, ACopyTakesItsNameOnlyWhileItIsFree)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = dir.path() + QStringLiteral("/DSC_0001.jpg"), target = dir.path() + QStringLiteral("/S1_01.jpg");
+    QByteArray bytes((1 << 20) + 333, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 + (i >> 13));
+    Write(source, bytes);
+    QString problem;
+    EXPECT_EQ(SafeFiles::CopyNew(source, [&](int) { return target; }, 1, &problem), target);
+    QFile copy(target);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), bytes);
+    copy.close();
+    // The name is taken now: the second copy fails and the first stays.
+    Write(source, "another picture");
+    EXPECT_TRUE(SafeFiles::CopyNew(source, [&](int) { return target; }, 1, &problem).isEmpty());
+    EXPECT_FALSE(problem.isEmpty());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), bytes);
+    copy.close();
+    // A FIFO as source is refused without waiting for a writer.
+    const QString fifo = dir.path() + QStringLiteral("/pipe.jpg");
+    ASSERT_TRUE(TestSupport::MakeFifo(fifo));
+    EXPECT_TRUE(SafeFiles::CopyNew(fifo, [&](int) { return dir.path() + QStringLiteral("/S1_02.jpg"); }, 1, &problem).isEmpty());
+    QStringList names = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"DSC_0001.jpg", "S1_01.jpg", "pipe.jpg"}));
 }
 } // namespace batch_files_test
 
