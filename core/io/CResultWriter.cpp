@@ -228,11 +228,28 @@ bool RewriteTiffIptc(const QByteArray& file, FIBITMAP* bitmap)
     return ok;
 }
 
+// How a finished temporary takes the target's name.
+struct SCommit
+{
+    bool bReplace = true;     // over whatever regular file holds the name
+    bool bNameTaken = false;  // set when, without replacing, the name was taken
+};
+
 // Renames the temporary over the target. A regular file it replaces is let go on a thread of its own:
 // the system frees a large file's cached pages when its last name and handle go, which takes tens of
-// milliseconds the save need not wait for.
-bool ReplaceWith(const QByteArray& temporary, const QByteArray& target)
+// milliseconds the save need not wait for. Without replacing, the temporary takes the name only while
+// it is free.
+bool ReplaceWith(const QByteArray& temporary, const QByteArray& target, SCommit* commit)
 {
+    if (!commit->bReplace)
+    {
+        QString problem;
+        const bool ok = SafeFiles::CommitNew(QFile::decodeName(target), QFile::decodeName(temporary),
+                                             &commit->bNameTaken, &problem);
+        if (!problem.isEmpty())
+            SafeFiles::Report(SafeFiles::NotWrittenMessage(QFile::decodeName(target), problem));
+        return ok;
+    }
     // The target once more as it stands now: only a regular file (or none) is replaced.
     std::string real;
     const MP::SFileCheck check = MP::ResolveWriteTarget(target.constData(), &real);
@@ -306,8 +323,9 @@ bool SaveChecked(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QByteArray& path
     return ok;
 }
 
-// Saves through a temporary beside the target and renames it over the target on success.
-bool SaveReplacing(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QString& diskPath, int flags, bool tiffIptc)
+// Saves through a temporary beside the target and gives it the target's name on success.
+bool SaveReplacing(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QString& diskPath, int flags, bool tiffIptc,
+                   SCommit* commit)
 {
     const QByteArray target = ImageGuard::EncodeFileName(diskPath);
     const QByteArray temporary = ReserveTemporary(target);
@@ -317,7 +335,7 @@ bool SaveReplacing(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QString& diskP
     if (ok && tiffIptc)
         ok = RewriteTiffIptc(temporary, bitmap);
     if (ok)
-        ok = ReplaceWith(temporary, target);
+        ok = ReplaceWith(temporary, target, commit);
     if (!ok)
         std::remove(temporary.constData());
     return ok;
@@ -816,11 +834,11 @@ bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int 
     return ok && !sink.failed;
 }
 
-// Saves the integer TIFF through a temporary beside the target, renamed over it on success. rowsDone
-// runs once, when the rows are written or the save gave up before them.
+// Saves the integer TIFF through a temporary beside the target, given the target's name on success.
+// rowsDone runs once, when the rows are written or the save gave up before them.
 bool SaveIntegerTiffReplacing(const QString& diskPath, const unsigned short* buffer, int width, int height,
                               bool eightBit, int flags, FIBITMAP* header,
-                              const std::function<void()>& rowsDone)
+                              const std::function<void()>& rowsDone, SCommit* commit)
 {
     const QByteArray target = ImageGuard::EncodeFileName(diskPath);
     const QByteArray temporary = ReserveTemporary(target);
@@ -831,7 +849,7 @@ bool SaveIntegerTiffReplacing(const QString& diskPath, const unsigned short* buf
     }
     bool ok = WriteIntegerTiff(temporary, buffer, width, height, eightBit, flags, header, rowsDone);
     if (ok)
-        ok = ReplaceWith(temporary, target);
+        ok = ReplaceWith(temporary, target, commit);
     if (!ok)
         std::remove(temporary.constData());
     return ok;
@@ -1156,10 +1174,26 @@ void TakeSourceMetadata(FIBITMAP* picture, FIBITMAP* source, int dpi, const CExp
 
 bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, int quality,
                                   bool fromExposures, int width, int height, const QString& metadataSource,
-                                  const SCropData* crop, int resolutionDpi, const CExposureSeries* series)
+                                  const SCropData* crop, int resolutionDpi, const CExposureSeries* series,
+                                  EExisting existing, bool* nameTaken)
 {
     Q_UNUSED(crop);
     const QString target = path;
+    SCommit commit;
+    commit.bReplace = existing == EExisting::Replace;
+    if (nameTaken)
+        *nameTaken = false;
+    // The outcome: a name taken meanwhile is the caller's to tell, no file error.
+    const auto finish = [&](bool ok)
+    {
+        if (nameTaken)
+            *nameTaken = commit.bNameTaken;
+        if (ok)
+            PostSuccess();
+        else if (!commit.bNameTaken)
+            PostFileError(target);
+        return ok;
+    };
     MP_ClearBuffer();
     std::printf("CropData=NULL\n");
     std::fflush(stdout);
@@ -1191,15 +1225,11 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
             TakeSourceMetadata(header, source, resolutionDpi, series);
         const int flags = TiffFlags(DocumentSettings()->FileFormat().iTiffCompressionIndex);
         const bool ok = SaveIntegerTiffReplacing(DiskPath(target, row), buffer, width, height, eightBit,
-                                                 flags, header, [&] { PostRowMessage(target, row); });
+                                                 flags, header, [&] { PostRowMessage(target, row); }, &commit);
         FreeImage_Unload(header);
         if (source)
             FreeImage_Unload(source);
-        if (ok)
-            PostSuccess();
-        else
-            PostFileError(target);
-        return ok;
+        return finish(ok);
     }
 
     SPictureBits bits;
@@ -1261,16 +1291,12 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
             break;
         }
         ok = SaveReplacing(info->format, bitmap, DiskPath(target, row), flags,
-                           info->format == FIF_TIFF && source != nullptr);
+                           info->format == FIF_TIFF && source != nullptr, &commit);
     }
     FreeImage_Unload(bitmap);
-    if (ok)
-        PostSuccess();
-    else
-        PostFileError(target);
     if (source)
         FreeImage_Unload(source);
-    return ok;
+    return finish(ok);
 }
 
 CResultWriter::FloatPicture CResultWriter::AllocateFloatPicture(int width, int height)
@@ -1316,6 +1342,7 @@ bool CResultWriter::SaveImageFileFromFiBitmap(const QString& path, int width, in
     std::fflush(stdout);
     PostRowMessage(target, row);
     const int flags = row == eRowExr ? EXR_NONE : (row == eRowTif32 ? TIFF_LZW : 0);
+    SCommit commit;
     bool ok = false;
     if (row == eRowPfm)
     {
@@ -1327,11 +1354,11 @@ bool CResultWriter::SaveImageFileFromFiBitmap(const QString& path, int width, in
             return false;
         }
         FreeImage_FlipVertical(turned);
-        ok = SaveReplacing(FIF_PFM, turned, DiskPath(target, row), 0, false);
+        ok = SaveReplacing(FIF_PFM, turned, DiskPath(target, row), 0, false, &commit);
         FreeImage_Unload(turned);
     }
     else
-        ok = SaveReplacing(kRows[row].format, bitmap, DiskPath(target, row), flags, false);
+        ok = SaveReplacing(kRows[row].format, bitmap, DiskPath(target, row), flags, false, &commit);
     if (ok)
         PostSuccess();
     else

@@ -10,12 +10,15 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <FreeImage.h>
 
 #include "series/CExposureSeries.h"
 #include "host/COptions.h"
 #include "io/CResultWriter.h"
+#include "runtime/MP_files.h"
 #include "MP_calc.h"
 #include "hdr/MP_calc_hdr_fusion.h"
 #include "hdr/MP_hdrdata.h"
@@ -213,6 +216,143 @@ TEST_F(CWriterTest, ATiffThatCannotBeWrittenWholeFailsAndKeepsTheOldFile)
                   QStringList({QStringLiteral("big.tiff")}))
             << index;
     }
+}
+
+// A save that must not replace (the user was not asked about the name) meets a file that another
+// writer put under the name while the picture was written: that file stays, nothing is left, and the
+// caller learns the name was taken (no file error); a save the user told to replace replaces it.
+TEST_F(CWriterTest, ASaveThatKeepsFilesNeverReplacesOneThatCameMeanwhile)
+{
+    // The other writer's file comes when the writer tells which row it writes, before the file is done.
+    class CLateFileHost : public CRecordingHost
+    {
+    public:
+        void AddMessage(int category, const QString& text, int level, float progress) override
+        {
+            if (!m_late.isEmpty() && text.startsWith(m_late))
+            {
+                QFile f(m_late);
+                if (f.open(QIODevice::WriteOnly))
+                    f.write("the other writer's picture");
+                m_late.clear();
+            }
+            CRecordingHost::AddMessage(category, text, level, progress);
+        }
+        QString m_late;
+    };
+    CLateFileHost host;
+    SetHostServices(&host);
+    DocumentSettings()->SetRawDev(SRawDevSettings());
+    for (const char* name : {"late.tiff", "late.jpg", "late.tif32"})
+    {
+        SCOPED_TRACE(name);
+        const QString path = Path(name);
+        const QString disk = CResultWriter::DiskPath(path, CResultWriter::FindRow(path));
+        host.m_late = disk;
+        host.Clear();
+        bool taken = false;
+        EXPECT_FALSE(CResultWriter::SaveImageFile(path, m_image.data(), 100, false, kWidth, kHeight, QString(), nullptr,
+                                                  0, nullptr, CResultWriter::EExisting::Keep, &taken));
+        EXPECT_TRUE(taken);
+        EXPECT_EQ(Contents(disk), QByteArray("the other writer's picture"));
+        for (const SProgressPost& p : host.Posts())
+            EXPECT_FALSE(p.strText.startsWith(QStringLiteral("Dateifehler"))) << p.strText.toStdString();
+        EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList());
+        // Told to replace: the file is replaced whole.
+        taken = true;
+        ASSERT_TRUE(CResultWriter::SaveImageFile(path, m_image.data(), 100, false, kWidth, kHeight, QString(), nullptr,
+                                                 0, nullptr, CResultWriter::EExisting::Replace, &taken));
+        EXPECT_FALSE(taken);
+        EXPECT_EQ(Identify(disk, QStringLiteral("%wx%h")), QStringLiteral("64x48"));
+        // A free name is taken as a replacing save would.
+        QFile::remove(disk);
+        ASSERT_TRUE(CResultWriter::SaveImageFile(path, m_image.data(), 100, false, kWidth, kHeight, QString(), nullptr,
+                                                 0, nullptr, CResultWriter::EExisting::Keep, &taken));
+        EXPECT_FALSE(taken);
+        EXPECT_EQ(Identify(disk, QStringLiteral("%wx%h")), QStringLiteral("64x48"));
+    }
+    SetHostServices(&m_host);
+}
+
+// A result save cut by a file size limit in a process whose SIGXFSZ has its default action (which
+// would end it, leaving its full-size temporary): the write fails instead, the save says so and its
+// temporary goes, the old file stays.
+TEST_F(CWriterTest, ASaveCutByAFileSizeLimitFailsAndLeavesNoTemporary)
+{
+    const QByteArray old("the user's old picture");
+    Write(Path("out.tiff"), old);
+    const int w = 600, h = 400;
+    std::vector<uint16_t> noise(static_cast<size_t>(w) * h * 3);
+    uint32_t seed = 5;
+    for (uint16_t& v : noise)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<uint16_t>(seed >> 16);
+    }
+    for (const char* name : {"out.tiff", "out.png"})
+    {
+        SCOPED_TRACE(name);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            std::signal(SIGXFSZ, SIG_DFL);
+            struct rlimit small;
+            if (getrlimit(RLIMIT_FSIZE, &small) != 0)
+                ::_exit(3);
+            small.rlim_cur = 200 * 1024; // the picture needs more than a megabyte
+            if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+                ::_exit(3);
+            const bool saved = CResultWriter::SaveImageFile(Path(QLatin1String(name)), noise.data(), 100, false, w, h,
+                                                            QString());
+            ::_exit(saved ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+        EXPECT_EQ(Contents(Path("out.tiff")), old);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("out.tiff")}));
+    }
+}
+
+// What a writer that died while saving left beside the result (its temporary, named for its machine
+// and process) is removed by the next save of that name; a running writer's temporary, another
+// machine's, and the temporaries of other names stay.
+TEST_F(CWriterTest, TheNextSaveOfANameRemovesTheTemporaryADeadWriterLeft)
+{
+    const QByteArray target = QFile::encodeName(Path("out.tiff"));
+    // A writer that reserves its temporary and dies before it is done.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        MP::SFileCheck c;
+        const std::string temporary = MP::ReserveTemporary(target.constData(), &c);
+        ::_exit(temporary.empty() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QStringList dead = QDir(m_dir.path()).entryList({QStringLiteral(".out.tiff.part-*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(dead.size(), 1);
+    ASSERT_TRUE(dead.first().contains(QStringLiteral("-%1-").arg(child))) << dead.first().toStdString();
+    const QString tag = QString::fromStdString(MP::WriterTag()).section(QLatin1Char('-'), 0, 0);
+    QString otherMachine = tag;
+    otherMachine[0] = tag[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    const QStringList kept{QStringLiteral(".out.tiff.part-%1-%2-1f").arg(tag).arg(::getppid()),  // a running writer's
+                           QStringLiteral(".out.tiff.part-%1-%2-2f").arg(otherMachine).arg(child), // another machine's
+                           QStringLiteral(".other.tiff.part-%1-%2-3f").arg(tag).arg(child)};       // another name's
+    for (const QString& name : kept)
+        Write(Path(name), "a writer's");
+    DocumentSettings()->SetRawDev(SRawDevSettings());
+    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("out.tiff"), m_image.data(), 100, false, kWidth, kHeight, QString()));
+    QStringList present = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+    present.sort();
+    QStringList expected = kept + QStringList{QStringLiteral("out.tiff")};
+    expected.sort();
+    EXPECT_EQ(present, expected);
 }
 
 TEST_F(CWriterTest, FloatBitmapTwin)

@@ -444,3 +444,80 @@ TEST_F(SaveResult, AnEmptyDefaultNameProposesMyImage)
     EXPECT_EQ(m_requests[0].sFolder,
               QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QStringLiteral("/MyImage_depthmap"));
 }
+
+// Only a file the user chose to replace is replaced: a file that came under the chosen name after the
+// dialog (here while the preview-mode question is open) is asked about again, and kept on "Nein"; a
+// name the dialog did not show (the chosen format's extension added) is asked about before saving.
+TEST_F(SaveResult, AFileThatCameAfterTheDialogIsReplacedOnlyWhenTheUserSaysSo)
+{
+    Load();
+    w->postProcessingAct->trigger();
+    m_chosenFilter = QStringLiteral("TIFF 16-Bit (*.tiff)");
+    const QString target = Out(QStringLiteral("late.tiff"));
+    const QByteArray other("another program's picture");
+    const auto put = [&](const QString& path)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(other);
+    };
+    const auto contents = [](const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QStringList captions;
+    QString late;
+    CDialogAnswerer::SetBoxAnswerer(
+        [&](QMessageBox* box)
+        {
+            m_boxTexts << box->text();
+            if (!late.isEmpty())
+            {
+                put(late);
+                late.clear();
+            }
+            const QString caption = captions.isEmpty() ? QStringLiteral("Nein") : captions.takeFirst();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == caption)
+                    button->click();
+            return 0;
+        });
+    const QString question =
+        QStringLiteral("Die Datei %1 ist schon vorhanden. Soll sie ersetzt werden?").arg(QDir::toNativeSeparators(target));
+
+    // "Nein" keeps the other program's file; nothing else is left in the folder.
+    late = target;
+    m_answers << target;
+    EXPECT_FALSE(w->ResultSaving().SaveResult(QString(), false));
+    ASSERT_EQ(m_boxTexts.size(), 2);
+    EXPECT_EQ(m_boxTexts[1], question);
+    EXPECT_EQ(contents(target), other);
+    EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("late.tiff")});
+
+    // "Ja" replaces it.
+    QFile::remove(target);
+    m_boxTexts.clear();
+    late = target;
+    captions = QStringList{QStringLiteral("Nein"), QStringLiteral("Ja")};
+    m_answers << target;
+    EXPECT_TRUE(w->ResultSaving().SaveResult(QString(), false));
+    EXPECT_EQ(m_boxTexts.size(), 2);
+    EXPECT_EQ(Identify(target, "%m %z"), QStringLiteral("TIFF 16"));
+
+    // The file stood there when it was chosen: the dialog asked, no other question.
+    m_boxTexts.clear();
+    put(target);
+    m_answers << target;
+    EXPECT_TRUE(w->ResultSaving().SaveResult(QString(), false));
+    EXPECT_EQ(m_boxTexts.size(), 1);
+    EXPECT_EQ(Identify(target, "%m %z"), QStringLiteral("TIFF 16"));
+
+    // A name without extension gets the format's: the file under that name is asked about first.
+    m_boxTexts.clear();
+    put(target);
+    m_answers << Out(QStringLiteral("late"));
+    EXPECT_FALSE(w->ResultSaving().SaveResult(QString(), false));
+    EXPECT_EQ(m_boxTexts, QStringList{question});
+    EXPECT_EQ(contents(target), other);
+}

@@ -150,6 +150,8 @@ bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
         lastFormat = ThemeSettings::pathfromFolderSettings(QLatin1String(kLastSavedFormat)).toInt();
 
     QString path = FilePath;
+    // The name the save dialog gave back: the dialog asked whether a file of that name is to be replaced.
+    QString confirmedName;
     if (path.isEmpty())
     {
         const QString results = ResultsFolder();
@@ -174,6 +176,7 @@ bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
         if (chosen.isEmpty() || chosen.first().isEmpty())
             return false;
         path = chosen.first();
+        confirmedName = path;
         if (results.isEmpty() && !bSendTo)
             ThemeSettings::pathToFolderSettings(path, QLatin1String(kLastDialogPath), true);
         // A name without one of the writer's extensions takes the chosen format's; a name with an
@@ -186,6 +189,18 @@ bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
     }
     if (!bSendTo)
         ThemeSettings::StoreSavedFormat(path);
+
+    // Only a file the user chose to replace is replaced: a name the caller handed in is its own; a
+    // chosen name was asked about by the dialog, when it is the name written and the file stood
+    // there then. A file under a name the dialog did not show (an extension added) is asked about now.
+    const QString diskPath = CResultWriter::DiskPath(path, CResultWriter::FindRow(path));
+    bool replace = FilePath.isEmpty() ? diskPath == confirmedName && NameTaken(diskPath) : true;
+    if (!replace && NameTaken(diskPath))
+    {
+        if (!AskReplace(diskPath))
+            return false;
+        replace = true;
+    }
 
     bool recalculated = false;
     if (COptions::getInstance()->m_bPreviewMode && MP_UI_GetPreviewScalingFactor() < 1.0f)
@@ -219,20 +234,44 @@ bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
         buffer = nullptr;
 
     m_pHost->CountToolUsage("m_iImagesSaved");
-    bool ok = false;
+    const auto save = [&](CResultWriter::EExisting existing, bool* taken)
     {
         HDRProgressThread progress(1, 0);
         HDRProgressThread::OpenCategory(4, false);
         HDRProgressThread::AddMessage(4, tr("Speichern wird vorbereitet."), 0);
         HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bild speichern"));
-        ok = CResultWriter::SaveImageFile(path, buffer, 100, hdrStage, width, height,
-                                          m_pDocument->Series()->m_pMaster->m_strFilePath, nullptr, 0,
-                                          m_pDocument->Series());
+        const bool written = CResultWriter::SaveImageFile(path, buffer, 100, hdrStage, width, height,
+                                                          m_pDocument->Series()->m_pMaster->m_strFilePath, nullptr,
+                                                          0, m_pDocument->Series(), existing, taken);
         progress.Quit();
-    }
+        return written;
+    };
+    bool taken = false;
+    bool ok = save(replace ? CResultWriter::EExisting::Replace : CResultWriter::EExisting::Keep, &taken);
+    // A file came under the name while the picture was written, unasked: it is replaced only when the
+    // user says so now.
+    if (!ok && taken && AskReplace(diskPath))
+        ok = save(CResultWriter::EExisting::Replace, nullptr);
     if (recalculated)
         SetPreviewModeThroughButton(true);
     return ok;
+}
+
+bool CResultSaveCommands::NameTaken(const QString& path)
+{
+    // A link, even one that leads nowhere, holds its name as well as a file does.
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool CResultSaveCommands::AskReplace(const QString& path)
+{
+    HDRMessageBox box(m_parts.pDialogParent, QMessageBox::Question, tr("Datei ersetzen?"),
+                      tr("Die Datei %1 ist schon vorhanden. Soll sie ersetzt werden?").arg(QDir::toNativeSeparators(path)),
+                      tr("Ja"), tr("Nein"));
+    box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+    CDialogAnswerer::ExecMessageBox(&box);
+    return box.YesClicked();
 }
 
 QString CResultSaveCommands::SaveDialogFolder(const QString& remembered) const
