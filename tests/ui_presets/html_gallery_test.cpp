@@ -351,6 +351,38 @@ TEST_F(GalleryRun, ATileOrTheImageGoingWhileEventsRun)
     m_document.AdoptSeries(m_pSeries.get());
 }
 
+// A gallery folder of the name that stands already (a gallery of the same second, by this program or
+// another) is never written into: the run takes the next free name and leaves the other as it was.
+TEST_F(GalleryRun, AGalleryOfTheSameSecondKeepsItsFolder)
+{
+    BuildShown(2);
+    const QString taken = GalleryFolder();
+    ASSERT_TRUE(QDir().mkpath(taken + QStringLiteral("/images/Alle")));
+    for (const char* name : {"/Alle.html", "/images/Alle/000_HDR Ergebnis.jpg"})
+    {
+        QFile f(taken + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the other gallery's");
+    }
+    // A file under the next name is passed over too.
+    {
+        QFile f(taken + QStringLiteral("_1"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    m_pDock->galleryButtonClicked();
+    for (const char* name : {"/Alle.html", "/images/Alle/000_HDR Ergebnis.jpg"})
+    {
+        QFile f(taken + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("the other gallery's")) << name;
+    }
+    EXPECT_EQ(QDir(taken + QStringLiteral("/images/Alle")).entryList(QDir::Files).size(), 1);
+    const QString own = taken + QStringLiteral("_2");
+    EXPECT_EQ(QDir(own + QStringLiteral("/images/Alle")).entryList(QDir::Files).size(), 3);
+    ASSERT_EQ(m_Opened.size(), 1);
+    EXPECT_EQ(m_Opened.first(), QUrl::fromLocalFile(own + QStringLiteral("/Alle.html")));
+}
+
 // The dialogs run events: an image that goes while the folder is chosen leaves nothing to show.
 TEST_F(GalleryRun, TheImageGoingWhileTheFolderIsChosenWritesNothing)
 {

@@ -199,7 +199,22 @@ void HDRPresetsDockWidget::galleryButtonClicked()
     const QString product = QCoreApplication::translate("Program", "VERSION_NAME LUMIVEX");
     const QString programTitle = product + QLatin1Char(' ') + QCoreApplication::translate("Program", "EDITION_NAME_FULL");
     const QDateTime now = PresetsGalleryPage::Now();
-    const QString galleryFolder = PresetsGalleryPage::SafeFileName(PresetsGalleryPage::FolderName(product, now));
+    const QString galleryName = PresetsGalleryPage::SafeFileName(PresetsGalleryPage::FolderName(product, now));
+    // The gallery goes into a new folder of its own: a folder of that name that stands already (a
+    // gallery made in the same second, by this program or another) is never written into, the next
+    // free name is taken ("_1", "_2", ...).
+    QString problem;
+    const QString galleryPath = SafeFiles::MakeFolderUnderFreeName(
+        [&](int n) { return folder + QLatin1Char('/') + galleryName + (n == 0 ? QString() : QStringLiteral("_%1").arg(n)); },
+        1000, &problem);
+    if (galleryPath.isEmpty())
+    {
+        SafeFiles::Report(SafeFiles::NotWrittenMessage(folder + QLatin1Char('/') + galleryName, problem));
+        if (options->m_bPreviewMode != previewModeBefore)
+            run->TogglePreviewModeButton();
+        return;
+    }
+    const QString galleryFolder = galleryPath.mid(folder.size() + 1);
 
     StopAllPreviews();
     CPreviewRunProgress progress(CPreviewRunProgress::eCancellable);
@@ -306,7 +321,6 @@ void HDRPresetsDockWidget::galleryButtonClicked()
     page.sDate = now.date().toString(Qt::TextDate);
     const QString pagePath = folder + QLatin1Char('/') + galleryFolder + QLatin1Char('/') + category + QStringLiteral(".html");
     // Through the one writer: never through a link out of the folder, never over a FIFO or device.
-    QString problem;
     if (!SafeFiles::Write(pagePath, PresetsGalleryPage::Page(page), &problem))
     {
         SafeFiles::Report(SafeFiles::NotWrittenMessage(pagePath, problem));

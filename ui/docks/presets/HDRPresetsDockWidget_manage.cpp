@@ -50,6 +50,17 @@ qint64 UserPresetNumber(const QString& name)
     return middle.toLongLong();
 }
 
+// The names of new user preset files from the first free one on (createNewPresetFilePath's), the
+// numbers counting up: a writer takes the first that is free when its file is complete.
+std::function<QString(int)> NewPresetNames(const QString& first)
+{
+    const QString folder = first.left(first.lastIndexOf(QLatin1Char('/')) + 1);
+    const qint64 number = std::max<qint64>(0, UserPresetNumber(first.mid(folder.size())));
+    return [folder, number](int n)
+    { return folder + QString::asprintf("lumivexpp_vu_%06lld.ini", static_cast<long long>(number + n)); };
+}
+constexpr int kNewPresetNameTries = 1000;
+
 QString FileNameOf(const QString& path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -106,10 +117,16 @@ void HDRPresetsDockWidget::copyPresetClicked(HDRPresetGroupBox* pPresetGroupBox,
 {
     if (!pPresetGroupBox)
         return;
-    const QString target = createNewPresetFilePath();
-    const QString temp = UserPresetFolder() + QStringLiteral("temp.ini");
     CAppPaths::MakeUserDataFolder();
-    QFile::remove(temp);
+    // Written whole under a temporary name of this process's own, then given the first free preset
+    // name: a preset file another instance made meanwhile is never taken over.
+    QString problem;
+    const QString temp = SafeFiles::ReserveTemporary(createNewPresetFilePath(), &problem);
+    if (temp.isEmpty())
+    {
+        SafeFiles::Report(SafeFiles::NotWrittenMessage(createNewPresetFilePath(), problem));
+        return;
+    }
     CPostProcessing* source = pPresetGroupBox->m_pPostProcessing;
     const QString ownPath = source->m_sSettingsPath;
     const uint32_t ownStamp = source->m_uiTimeStamp;
@@ -119,7 +136,13 @@ void HDRPresetsDockWidget::copyPresetClicked(HDRPresetGroupBox* pPresetGroupBox,
     source->ToSettings(false);
     source->SetSettingsPath(ownPath);
     source->m_uiTimeStamp = ownStamp;
-    QFile::rename(temp, target);
+    const QString target =
+        SafeFiles::CommitUnderFreeName(temp, NewPresetNames(createNewPresetFilePath()), kNewPresetNameTries, &problem);
+    if (target.isEmpty())
+    {
+        SafeFiles::Report(SafeFiles::NotWrittenMessage(createNewPresetFilePath(), problem));
+        return;
+    }
     {
         CSettingsFile settingsFile(target);
         QSettings& settings = *settingsFile;
@@ -405,16 +428,23 @@ void HDRPresetsDockWidget::importButtonClicked()
         case 0:
         {
             CountPresetUsage(QStringLiteral("m_iPresetsImported"));
-            const QString target = createNewPresetFilePath();
+            QString target = createNewPresetFilePath();
             CAppPaths::MakeUserDataFolder();
             {
-                // Copied through the one reader and writer: regular files only, no link followed out.
+                // Copied through the one reader and writer: regular files only, no link followed out,
+                // under the first preset name that is free when the copy is complete.
                 QByteArray bytes;
                 QString problem;
                 if (!SafeFiles::Read(path, CSettingsFile::kMaxBytes, &bytes, &problem))
                     SafeFiles::Report(SafeFiles::NotReadMessage(path, problem));
-                else if (!SafeFiles::Write(target, bytes, &problem))
-                    SafeFiles::Report(SafeFiles::NotWrittenMessage(target, problem));
+                else
+                {
+                    const QString written = SafeFiles::WriteNew(bytes, NewPresetNames(target), kNewPresetNameTries, &problem);
+                    if (written.isEmpty())
+                        SafeFiles::Report(SafeFiles::NotWrittenMessage(target, problem));
+                    else
+                        target = written;
+                }
             }
             // An imported preset keeps its stamp unless a user preset holds it already.
             CSettingsFile copyFile(target);

@@ -24,6 +24,7 @@
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRMessageBox.h"
 #include "settings/CDocumentSettings.h"
+#include "settings/SafeFiles.h"
 #include "windows/batch/HDRBatchExposureWidget.h"
 
 namespace
@@ -282,10 +283,14 @@ void HDRBatchWindow::ResortFiles()
                 const QString source = row.files[j].strFilePath;
                 const QString fileName = source.mid(source.lastIndexOf(QLatin1Char('/')) + 1);
                 const QString target = folder + ResortName(mask, series, j + 1, fileName);
-                // QFile::copy never replaces a file and writes the copy under a temporary name first:
-                // a source is deleted only once its copy stands complete.
-                if (QFileInfo::exists(target) || !QFile::copy(source, target))
+                // The copy is written whole under a temporary name and takes the target's name only while
+                // nothing holds it (a file there, whenever it came, is never replaced): a source is
+                // deleted only once its copy stands complete.
+                QString problem;
+                if (QFileInfo::exists(target) || SafeFiles::CopyNew(source, [&](int) { return target; }, 1, &problem).isEmpty())
                 {
+                    if (!problem.isEmpty())
+                        SafeFiles::Report(SafeFiles::NotWrittenMessage(target, problem));
                     complete = false;
                     continue;
                 }
