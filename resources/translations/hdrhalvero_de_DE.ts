@@ -1925,6 +1925,14 @@
         <source>Maske wird gespeichert</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Datei ersetzen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist schon vorhanden. Soll sie ersetzt werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CSePa_MainControls</name>
@@ -12770,6 +12778,14 @@
     </message>
     <message>
         <source>%1 wird nicht geschrieben: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>eine Datei dieses Namens ist schon vorhanden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kein freier Name mehr</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

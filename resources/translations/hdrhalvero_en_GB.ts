@@ -1925,6 +1925,14 @@
         <source>Maske wird gespeichert</source>
         <translation>Saving mask</translation>
     </message>
+    <message>
+        <source>Datei ersetzen?</source>
+        <translation>Replace file?</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist schon vorhanden. Soll sie ersetzt werden?</source>
+        <translation>The file %1 already exists. Do you want to replace it?</translation>
+    </message>
 </context>
 <context>
     <name>CSePa_MainControls</name>
@@ -12771,6 +12779,14 @@
     <message>
         <source>%1 wird nicht geschrieben: %2</source>
         <translation>%1 is not written: %2</translation>
+    </message>
+    <message>
+        <source>eine Datei dieses Namens ist schon vorhanden</source>
+        <translation>a file of this name already exists</translation>
+    </message>
+    <message>
+        <source>kein freier Name mehr</source>
+        <translation>no free name left</translation>
     </message>
 </context>
 <context>

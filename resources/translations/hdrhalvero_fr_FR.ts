@@ -1925,6 +1925,14 @@
         <source>Maske wird gespeichert</source>
         <translation>Enregistrement du masque</translation>
     </message>
+    <message>
+        <source>Datei ersetzen?</source>
+        <translation>Remplacer le fichier ?</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist schon vorhanden. Soll sie ersetzt werden?</source>
+        <translation>Le fichier %1 existe déjà. Voulez-vous le remplacer ?</translation>
+    </message>
 </context>
 <context>
     <name>CSePa_MainControls</name>
@@ -12771,6 +12779,14 @@
     <message>
         <source>%1 wird nicht geschrieben: %2</source>
         <translation>%1 n&apos;est pas écrit : %2</translation>
+    </message>
+    <message>
+        <source>eine Datei dieses Namens ist schon vorhanden</source>
+        <translation>un fichier de ce nom existe déjà</translation>
+    </message>
+    <message>
+        <source>kein freier Name mehr</source>
+        <translation>plus aucun nom libre</translation>
     </message>
 </context>
 <context>
