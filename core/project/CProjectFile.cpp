@@ -27,6 +27,7 @@
 #include "host/CMachineMemory.h"
 #include "host/IHostServices.h"
 #include "project/IProject.h"
+#include "project/CZlibChunkedStream.h"
 #include "MP_calc.h"
 
 std::function<void()> CProjectCommit::sm_fileOperationHook;
@@ -292,23 +293,19 @@ constexpr qint64 kBytesPerExposurePixel = 6 + 2 + 2;
 // merged 16-bit RGB result and the post-processing result rendered from it.
 constexpr qint64 kBytesPerResultPixel = 6 + 6;
 
-// Raw length of a buffer file, or a compressed one whose header names that length.
+// Raw length of a buffer file, or a compressed one whose head names that length and whose stream
+// after it is whole: a file cut after its head is refused here, not half-way through the load.
 bool IsDataFileLength(const QString& path, qint64 raw)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    qint64 size = 0;
+    const int fd = SafeFiles::Open(path, nullptr, &size);
+    if (fd < 0)
         return false;
-    const qint64 size = f.size();
-    if (size == raw)
-        return true;
-    if (size <= 4 || raw > static_cast<qint64>(0xFFFFFFFFu) || size > CProjectFile::MaxCompressedLength(raw))
-        return false;
-    const QByteArray head = f.read(4);
-    if (head.size() != 4)
-        return false;
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(head.constData());
-    const quint32 count = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
-    return static_cast<qint64>(count) == raw;
+    bool ok = size == raw;
+    if (!ok && size > 4 && raw <= static_cast<qint64>(0xFFFFFFFFu) && size <= CProjectFile::MaxCompressedLength(raw))
+        ok = CZlibChunkedStream::HoldsWhole(fd, raw);
+    ::close(fd);
+    return ok;
 }
 } // namespace CProjectFileLocal
 
@@ -685,8 +682,9 @@ CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& 
                 std::printf("copyDir: %s -> %s\n", qPrintable(source), qPrintable(target));
                 CProjectCommit::FileOperation();
                 RemovePath(CProjectCommit::Temporary(target));
-                // A copy that fails is not reported; the remaining copies go on.
-                if (CopyFolder(source, CProjectCommit::Temporary(target)))
+                // A copy that fails is not reported; the remaining copies go on. A link at a point's
+                // name is no point: what it leads to is not copied.
+                if (!QFileInfo(source).isSymLink() && CopyFolder(source, CProjectCommit::Temporary(target)))
                     commit.StageFolder(target);
                 else
                     RemovePath(CProjectCommit::Temporary(target));
@@ -783,6 +781,14 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
             return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist unvollständig."), projectPath);
     }
     CSettingsFile file(projectPath, CSettingsFile::eRead);
+    if (!file.HasValues())
+    {
+        // Values that could not be had say nothing about the project.
+        c.eResult = ECheck::Unreadable;
+        c.strProblem = file.Problem();
+        c.strFile = projectPath;
+        return c;
+    }
     const QSettings& s = *file;
     if (s.status() != QSettings::NoError)
         return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist beschädigt."),
