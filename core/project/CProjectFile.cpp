@@ -6,6 +6,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPair>
 #include <QSettings>
 #include <QUrl>
 
@@ -18,6 +22,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "series/CExposureSeries.h"
@@ -293,6 +298,19 @@ constexpr qint64 kBytesPerExposurePixel = 6 + 2 + 2;
 // merged 16-bit RGB result and the post-processing result rendered from it.
 constexpr qint64 kBytesPerResultPixel = 6 + 6;
 
+// Compressed data files found whole, by their identity on the disk and their time stamps: an open
+// checks a project twice (before the document is given up and again in the load) and need not
+// inflate everything twice.
+struct SWholeFile
+{
+    qint64 iRaw = 0;
+    qint64 iSize = 0;
+    qint64 iModified = 0; // nanoseconds
+    qint64 iChanged = 0;  // nanoseconds
+};
+QMutex g_wholeFilesMutex;
+QHash<QPair<quint64, quint64>, SWholeFile> g_wholeFiles;
+
 // Raw length of a buffer file, or a compressed one whose head names that length and whose stream
 // after it is whole: a file cut after its head is refused here, not half-way through the load.
 bool IsDataFileLength(const QString& path, qint64 raw)
@@ -303,7 +321,37 @@ bool IsDataFileLength(const QString& path, qint64 raw)
         return false;
     bool ok = size == raw;
     if (!ok && size > 4 && raw <= static_cast<qint64>(0xFFFFFFFFu) && size <= CProjectFile::MaxCompressedLength(raw))
-        ok = CZlibChunkedStream::HoldsWhole(fd, raw);
+    {
+        // A file changed in the last seconds is always read: its time stamps are too coarse to tell
+        // one change from the next.
+        struct stat st;
+        struct timespec clock;
+        const bool known = ::fstat(fd, &st) == 0 && ::clock_gettime(CLOCK_REALTIME, &clock) == 0 &&
+                           clock.tv_sec - st.st_ctim.tv_sec > 2;
+        const QPair<quint64, quint64> id(static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino));
+        SWholeFile now;
+        now.iRaw = raw;
+        now.iSize = known ? static_cast<qint64>(st.st_size) : -1;
+        now.iModified = known ? qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec : 0;
+        now.iChanged = known ? qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec : 0;
+        {
+            QMutexLocker lock(&g_wholeFilesMutex);
+            const auto it = g_wholeFiles.constFind(id);
+            ok = known && it != g_wholeFiles.cend() && it->iRaw == now.iRaw && it->iSize == now.iSize &&
+                 it->iModified == now.iModified && it->iChanged == now.iChanged;
+        }
+        if (!ok)
+        {
+            ok = CZlibChunkedStream::HoldsWhole(fd, raw);
+            QMutexLocker lock(&g_wholeFilesMutex);
+            if (g_wholeFiles.size() > 4096)
+                g_wholeFiles.clear();
+            if (ok && known)
+                g_wholeFiles.insert(id, now);
+            else
+                g_wholeFiles.remove(id);
+        }
+    }
     ::close(fd);
     return ok;
 }

@@ -243,6 +243,8 @@ CUndoPoint::COpenFolder::COpenFolder(const QString& folder, bool create)
     const QFileInfo info(folder);
     const QString shown = QDir::toNativeSeparators(folder);
     // The data folder itself may be wherever the user put it; the point's folder in it is its own.
+    if (create)
+        QDir().mkpath(info.absolutePath());
     const int parent = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0)
     {

@@ -195,7 +195,8 @@ QMap<QString, QByteArray> Tree(const QString& root)
         const QString name = QDir(root).relativeFilePath(path);
         tree[name] = info.isSymLink() ? "-> " + QFile::encodeName(info.symLinkTarget())
                      : info.isDir()   ? QByteArray("<dir>")
-                                      : ReadAll(path);
+                     : info.isFile()  ? ReadAll(path)
+                                      : QByteArray("<other>");
     }
     return tree;
 }

@@ -69,13 +69,14 @@ TEST_F(PluginIni, AFailedCopyNeverSetsAWholeFileAside)
         SettingsFiles::TakeStartupProblems();
         ::WritePluginIni();
         const QStringList problems = SettingsFiles::TakeStartupProblems();
+        const QString told = problems.join(QLatin1Char('\n'));
         int code = 0;
-        code |= problems.size() == 1 ? 0 : 1;
-        code |= problems.value(0).contains(QStringLiteral("kann nicht geschrieben werden")) ? 0 : 2;
-        code |= problems.join(QLatin1Char('\n')).contains(QStringLiteral("beschädigt")) ? 4 : 0;
-        code |= problems.join(QLatin1Char('\n')).contains(QStringLiteral("neu geschrieben")) ? 8 : 0;
+        code |= problems.isEmpty() ? 1 : 0;
+        code |= !problems.isEmpty() && problems.last().endsWith(QStringLiteral("plugin.ini kann nicht geschrieben werden")) ? 0 : 2;
+        code |= told.contains(QStringLiteral("beschädigt")) || told.contains(QStringLiteral("beiseitegelegt")) ? 4 : 0;
+        code |= told.contains(QStringLiteral("neu geschrieben")) ? 8 : 0;
         if (code)
-            std::fprintf(stderr, "%s\n", qPrintable(problems.join(QLatin1Char('\n'))));
+            std::fprintf(stderr, "%s\n", qPrintable(told));
         std::fflush(stderr);
         ::_exit(code);
     }

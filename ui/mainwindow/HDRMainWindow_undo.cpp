@@ -125,16 +125,16 @@ bool HDRMainWindow::RestoreTimeline(int n)
     const bool saveEnabled = saveProjectAct && saveProjectAct->isEnabled();
     const QString folder = CUndoPoint::Folder(m_sUserDataPath, n);
     // The point is read through its folder as it stands, never through a link at its name.
-    const CUndoPoint::COpenFolder opened(folder, false);
-    const QString at = opened.IsOpen() ? opened.Path() : folder;
+    const CUndoPoint::COpenFolder pointFolder(folder, false);
+    const QString at = pointFolder.IsOpen() ? pointFolder.Path() : folder;
     const QString path = CUndoPoint::ProjectPath(at);
 
     // The point is checked before anything of the open document is given up.
     CProjectFile::SCheck check;
-    if (opened.Exists() && !opened.IsOpen())
+    if (pointFolder.Exists() && !pointFolder.IsOpen())
     {
         check.eResult = CProjectFile::ECheck::Damaged;
-        check.strProblem = opened.Problem();
+        check.strProblem = pointFolder.Problem();
         check.strFile = folder;
     }
     else
