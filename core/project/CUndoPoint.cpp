@@ -310,7 +310,7 @@ CProjectFile::ESave CUndoPoint::Save(const QString& folder, CProjectFile::SSave 
     QString failed;
     const CProjectFile::ESave result = CProjectFile::Save(ProjectPath(at), request, &failed);
     // Paths are told by the folder's own name.
-    if (failed.startsWith(at))
+    if (failed == at || failed.startsWith(at + QLatin1Char('/')))
         failed = folder + failed.mid(at.size());
     if (failedPath)
         *failedPath = failed;

@@ -303,7 +303,7 @@ TEST_F(UndoPoints, EveryFailedPointIsToldAndNoLinkIsFollowed)
         ASSERT_TRUE(c.make());
         QString log;
         {
-            CAutoContinue answer;
+            CAutoContinue answer(QStringLiteral("undo_point_refused_") + QString::fromLatin1(c.name));
             Change(5);
             Click(w->setUndoAct);
             log = answer.Log();

@@ -142,7 +142,7 @@ bool HDRMainWindow::RestoreTimeline(int n)
         CUndoPoint::Recover(folder);
         check = CProjectFile::Check(path);
         // Paths are told by the folder's own name.
-        if (check.strFile.startsWith(at))
+        if (check.strFile == at || check.strFile.startsWith(at + QLatin1Char('/')))
             check.strFile = folder + check.strFile.mid(at.size());
     }
     if (check.eResult != CProjectFile::ECheck::Ok)
