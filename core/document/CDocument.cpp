@@ -757,10 +757,14 @@ CProjectFile::ESave CDocument::SaveProject(bool postProcessingStage, QString* fa
     return CProjectFile::Save(m_strProjectPath, request, failedPath);
 }
 
-bool CDocument::SaveUndoPoint(bool postProcessingStage, const CUndoPoint::SPictures& pictures)
+bool CDocument::SaveUndoPoint(bool postProcessingStage, const CUndoPoint::SPictures& pictures, QString* problem)
 {
     if (!m_pSeries)
+    {
+        if (problem)
+            *problem = QCoreApplication::translate("CDocument", "Es ist kein Bild geladen.");
         return false;
+    }
     FinishMerge();
     const int level = m_iUndoLevel + 1;
     // The point carries no copies of the other points; its buffers are compressed on the task pool.
@@ -781,7 +785,7 @@ bool CDocument::SaveUndoPoint(bool postProcessingStage, const CUndoPoint::SPictu
     request.strUndoFolder = m_strUndoFolder;
     request.vecParticipants = Participants();
     const CProjectFile::ESave result =
-        CUndoPoint::Save(CUndoPoint::Folder(m_strUndoFolder, level), request, pictures, nullptr);
+        CUndoPoint::Save(CUndoPoint::Folder(m_strUndoFolder, level), request, pictures, nullptr, problem);
 
     MP_UI_SetBufferCompressionMode(compression);
     MP_UI_SetUseMultithreadingMode(multithreading);

@@ -234,8 +234,9 @@ public:
     bool OpenProject(const CProjectFile::SCheck& check, bool* complete);
     // Writes the document as the next undo point below the undo folder, with its pictures, in one
     // commit, without copies of the other points; the project path stays. On success the undo level
-    // is the new point's, else it is as it was. True when it was written.
-    bool SaveUndoPoint(bool postProcessingStage, const CUndoPoint::SPictures& pictures);
+    // is the new point's, else it is as it was. True when it was written; otherwise *problem (when
+    // given) says why in the user's language.
+    bool SaveUndoPoint(bool postProcessingStage, const CUndoPoint::SPictures& pictures, QString* problem = nullptr);
 
     // A progress window for a long step: the editor installs a factory; the returned object keeps the
     // window open while it lives.

@@ -6,6 +6,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPair>
 #include <QSettings>
 #include <QUrl>
 
@@ -18,6 +22,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "series/CExposureSeries.h"
@@ -27,6 +32,7 @@
 #include "host/CMachineMemory.h"
 #include "host/IHostServices.h"
 #include "project/IProject.h"
+#include "project/CZlibChunkedStream.h"
 #include "MP_calc.h"
 
 std::function<void()> CProjectCommit::sm_fileOperationHook;
@@ -292,23 +298,62 @@ constexpr qint64 kBytesPerExposurePixel = 6 + 2 + 2;
 // merged 16-bit RGB result and the post-processing result rendered from it.
 constexpr qint64 kBytesPerResultPixel = 6 + 6;
 
-// Raw length of a buffer file, or a compressed one whose header names that length.
+// Compressed data files found whole, by their identity on the disk and their time stamps: an open
+// checks a project twice (before the document is given up and again in the load) and need not
+// inflate everything twice.
+struct SWholeFile
+{
+    qint64 iRaw = 0;
+    qint64 iSize = 0;
+    qint64 iModified = 0; // nanoseconds
+    qint64 iChanged = 0;  // nanoseconds
+};
+QMutex g_wholeFilesMutex;
+QHash<QPair<quint64, quint64>, SWholeFile> g_wholeFiles;
+
+// Raw length of a buffer file, or a compressed one whose head names that length and whose stream
+// after it is whole: a file cut after its head is refused here, not half-way through the load.
 bool IsDataFileLength(const QString& path, qint64 raw)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    qint64 size = 0;
+    const int fd = SafeFiles::Open(path, nullptr, &size);
+    if (fd < 0)
         return false;
-    const qint64 size = f.size();
-    if (size == raw)
-        return true;
-    if (size <= 4 || raw > static_cast<qint64>(0xFFFFFFFFu) || size > CProjectFile::MaxCompressedLength(raw))
-        return false;
-    const QByteArray head = f.read(4);
-    if (head.size() != 4)
-        return false;
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(head.constData());
-    const quint32 count = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
-    return static_cast<qint64>(count) == raw;
+    bool ok = size == raw;
+    if (!ok && size > 4 && raw <= static_cast<qint64>(0xFFFFFFFFu) && size <= CProjectFile::MaxCompressedLength(raw))
+    {
+        // A file changed in the last seconds is always read: its time stamps are too coarse to tell
+        // one change from the next.
+        struct stat st;
+        struct timespec clock;
+        const bool known = ::fstat(fd, &st) == 0 && ::clock_gettime(CLOCK_REALTIME, &clock) == 0 &&
+                           clock.tv_sec - st.st_ctim.tv_sec > 2;
+        const QPair<quint64, quint64> id(static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino));
+        SWholeFile now;
+        now.iRaw = raw;
+        now.iSize = known ? static_cast<qint64>(st.st_size) : -1;
+        now.iModified = known ? qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec : 0;
+        now.iChanged = known ? qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec : 0;
+        {
+            QMutexLocker lock(&g_wholeFilesMutex);
+            const auto it = g_wholeFiles.constFind(id);
+            ok = known && it != g_wholeFiles.cend() && it->iRaw == now.iRaw && it->iSize == now.iSize &&
+                 it->iModified == now.iModified && it->iChanged == now.iChanged;
+        }
+        if (!ok)
+        {
+            ok = CZlibChunkedStream::HoldsWhole(fd, raw);
+            QMutexLocker lock(&g_wholeFilesMutex);
+            if (g_wholeFiles.size() > 4096)
+                g_wholeFiles.clear();
+            if (ok && known)
+                g_wholeFiles.insert(id, now);
+            else
+                g_wholeFiles.remove(id);
+        }
+    }
+    ::close(fd);
+    return ok;
 }
 } // namespace CProjectFileLocal
 
@@ -685,8 +730,9 @@ CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& 
                 std::printf("copyDir: %s -> %s\n", qPrintable(source), qPrintable(target));
                 CProjectCommit::FileOperation();
                 RemovePath(CProjectCommit::Temporary(target));
-                // A copy that fails is not reported; the remaining copies go on.
-                if (CopyFolder(source, CProjectCommit::Temporary(target)))
+                // A copy that fails is not reported; the remaining copies go on. A link at a point's
+                // name is no point: what it leads to is not copied.
+                if (!QFileInfo(source).isSymLink() && CopyFolder(source, CProjectCommit::Temporary(target)))
                     commit.StageFolder(target);
                 else
                     RemovePath(CProjectCommit::Temporary(target));
@@ -783,6 +829,14 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
             return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist unvollständig."), projectPath);
     }
     CSettingsFile file(projectPath, CSettingsFile::eRead);
+    if (!file.HasValues())
+    {
+        // Values that could not be had say nothing about the project.
+        c.eResult = ECheck::Unreadable;
+        c.strProblem = file.Problem();
+        c.strFile = projectPath;
+        return c;
+    }
     const QSettings& s = *file;
     if (s.status() != QSettings::NoError)
         return damaged(QCoreApplication::translate("CProjectFile", "Die Projektdatei ist beschädigt."),

@@ -149,7 +149,8 @@ public:
         Ok,
         Incomplete,   // the project file or its data folder is missing
         Incompatible, // a Version above the one this program writes
-        Damaged       // strProblem and strFile say what and where
+        Damaged,      // strProblem and strFile say what and where
+        Unreadable    // the project could not be read now (strProblem says why); no judgement on it
     };
     struct SCheck
     {

@@ -1,15 +1,21 @@
 #include "project/CUndoPoint.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "io/CResultWriter.h"
 #include "runtime/MP_files.h"
@@ -232,21 +238,104 @@ bool CUndoPoint::StagePictures(CProjectCommit& commit, const QString& folder, co
     return ok;
 }
 
-CProjectFile::ESave CUndoPoint::Save(const QString& folder, CProjectFile::SSave request, const SPictures& pictures,
-                                     QString* failedPath)
+CUndoPoint::COpenFolder::COpenFolder(const QString& folder, bool create)
 {
-    QDir().mkpath(folder);
+    const QFileInfo info(folder);
+    const QString shown = QDir::toNativeSeparators(folder);
+    // The data folder itself may be wherever the user put it; the point's folder in it is its own.
+    if (create)
+        QDir().mkpath(info.absolutePath());
+    const int parent = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+    {
+        m_strProblem = QCoreApplication::translate("CUndoPoint", "Der Ordner %1 ist nicht zugänglich: %2")
+                           .arg(QDir::toNativeSeparators(info.absolutePath()), QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    const QByteArray name = QFile::encodeName(info.fileName());
+    if (create && ::mkdirat(parent, name.constData(), 0777) != 0 && errno != EEXIST)
+    {
+        m_strProblem = QCoreApplication::translate("CUndoPoint", "Der Ordner %1 kann nicht angelegt werden: %2")
+                           .arg(shown, QString::fromLocal8Bit(std::strerror(errno)));
+        ::close(parent);
+        return;
+    }
+    m_iFd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int error = errno;
+    struct stat st;
+    m_bExists = m_iFd >= 0 || ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    ::close(parent);
+    if (m_iFd >= 0 || !m_bExists)
+        return;
+    if (S_ISLNK(st.st_mode))
+        m_strProblem = QCoreApplication::translate("CUndoPoint", "%1 ist ein symbolischer Verweis; ein Undo-Punkt folgt ihm nicht").arg(shown);
+    else if (!S_ISDIR(st.st_mode))
+        m_strProblem = QCoreApplication::translate("CUndoPoint", "%1 ist kein Ordner").arg(shown);
+    else
+        m_strProblem = QCoreApplication::translate("CUndoPoint", "Der Ordner %1 ist nicht zugänglich: %2")
+                           .arg(shown, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+CUndoPoint::COpenFolder::~COpenFolder()
+{
+    if (m_iFd >= 0)
+        ::close(m_iFd);
+}
+
+QString CUndoPoint::COpenFolder::Path() const
+{
+    return m_iFd >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(m_iFd) : QString();
+}
+
+CProjectFile::ESave CUndoPoint::Save(const QString& folder, CProjectFile::SSave request, const SPictures& pictures,
+                                     QString* failedPath, QString* problem)
+{
+    const COpenFolder opened(folder, true);
+    if (!opened.IsOpen())
+    {
+        std::printf("Undo point not saved: %s\n", qPrintable(opened.Problem()));
+        std::fflush(stdout);
+        if (failedPath)
+            *failedPath = folder;
+        if (problem)
+            *problem = opened.Problem();
+        return CProjectFile::ESave::NotWritable;
+    }
+    // Everything of the point is written through the opened folder.
+    const QString at = opened.Path();
     request.bIsUndo = true;
-    request.fnStageMore = [&folder, &pictures](CProjectCommit& commit) {
-        return StagePictures(commit, folder, pictures);
+    request.fnStageMore = [&at, &pictures](CProjectCommit& commit) {
+        return StagePictures(commit, at, pictures);
     };
-    return CProjectFile::Save(ProjectPath(folder), request, failedPath);
+    QString failed;
+    const CProjectFile::ESave result = CProjectFile::Save(ProjectPath(at), request, &failed);
+    // Paths are told by the folder's own name.
+    if (failed == at || failed.startsWith(at + QLatin1Char('/')))
+        failed = folder + failed.mid(at.size());
+    if (failedPath)
+        *failedPath = failed;
+    if (problem && result != CProjectFile::ESave::Saved)
+    {
+        if (result == CProjectFile::ESave::Incomplete)
+            *problem = QCoreApplication::translate("CUndoPoint", "Nicht alle Dateien des Undo-Punkts in %1 konnten geschrieben werden.")
+                           .arg(QDir::toNativeSeparators(folder));
+        else
+            *problem = QCoreApplication::translate("CUndoPoint", "%1 kann nicht geschrieben werden.")
+                           .arg(QDir::toNativeSeparators(failed.isEmpty() ? folder : failed));
+    }
+    return result;
 }
 
 bool CUndoPoint::Recover(const QString& folder)
 {
-    if (!CProjectCommit::Recover(ProjectPath(folder)))
+    const COpenFolder opened(folder, false);
+    if (!opened.Exists())
+        return true;
+    if (!opened.IsOpen())
         return false;
-    RemovePictureLeftovers(folder);
+    const QString at = opened.Path();
+    if (!CProjectCommit::Recover(ProjectPath(at)))
+        return false;
+    RemovePictureLeftovers(at);
     return true;
 }

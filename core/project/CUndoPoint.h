@@ -64,12 +64,38 @@ public:
     // never pairs a project with another point's pictures. False only when staging failed.
     static bool StagePictures(CProjectCommit& commit, const QString& folder, const SPictures& pictures);
 
-    // The project and the pictures into the folder, in one commit.
+    // A point's folder opened as itself: reached from the per-user data folder's descriptor without
+    // following a link (made there first when `create` is set). Path() names the opened folder for
+    // writers and readers that take paths (the process's own link to the descriptor), so a name
+    // swapped for a link meanwhile leads nowhere else. A link, or anything but a folder, at the
+    // point's name is refused, and Problem() says so in the user's language.
+    class COpenFolder
+    {
+    public:
+        COpenFolder(const QString& folder, bool create);
+        ~COpenFolder();
+        COpenFolder(const COpenFolder&) = delete;
+        COpenFolder& operator=(const COpenFolder&) = delete;
+        bool IsOpen() const { return m_iFd >= 0; }
+        // False when nothing stands at the name (and nothing was made).
+        bool Exists() const { return m_bExists; }
+        QString Path() const;
+        const QString& Problem() const { return m_strProblem; }
+
+    private:
+        int m_iFd = -1;
+        bool m_bExists = false;
+        QString m_strProblem;
+    };
+
+    // The project and the pictures into the folder, in one commit. The folder is reached as
+    // COpenFolder reaches it: a link at its name is refused (NotWritable, *failedPath the folder).
+    // *problem (when given) says in the user's language why a point was not saved.
     static CProjectFile::ESave Save(const QString& folder, CProjectFile::SSave request, const SPictures& pictures,
-                                    QString* failedPath = nullptr);
+                                    QString* failedPath = nullptr, QString* problem = nullptr);
 
     // Completes or clears an interrupted save of the point, with the temporaries of its pictures;
-    // false when a marked save could not be completed.
+    // false when a marked save could not be completed or a link stands at the folder's name.
     static bool Recover(const QString& folder);
 
 private:

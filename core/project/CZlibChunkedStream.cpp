@@ -6,7 +6,10 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <vector>
 
+#include <cerrno>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "MP_calc.h"
@@ -211,4 +214,75 @@ QByteArray CZlibChunkedStream::ToByteArray() const
         out.append(reinterpret_cast<const char*>(m_pChunks[i].pOut), static_cast<qsizetype>(m_pChunks[i].iUsed));
     out.append(reinterpret_cast<const char*>(m_Tail), sizeof(m_Tail));
     return out;
+}
+
+bool CZlibChunkedStream::HoldsWhole(int fd, qint64 raw)
+{
+    if (fd < 0 || raw < 0 || raw > static_cast<qint64>(0xFFFFFFFFu))
+        return false;
+    constexpr size_t kScratch = size_t(1) << 18;
+    std::vector<unsigned char> in, out;
+    try
+    {
+        in.resize(kScratch);
+        out.resize(kScratch);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    auto readSome = [fd](unsigned char* to, size_t room) -> ssize_t {
+        for (;;)
+        {
+            const ssize_t n = ::read(fd, to, room);
+            if (n >= 0 || errno != EINTR)
+                return n;
+        }
+    };
+    // The head: exactly four bytes naming the length.
+    unsigned char head[4];
+    size_t got = 0;
+    while (got < sizeof(head))
+    {
+        const ssize_t n = readSome(head + got, sizeof(head) - got);
+        if (n <= 0)
+            return false;
+        got += static_cast<size_t>(n);
+    }
+    const quint32 count = (quint32(head[0]) << 24) | (quint32(head[1]) << 16) | (quint32(head[2]) << 8) | quint32(head[3]);
+    if (static_cast<qint64>(count) != raw)
+        return false;
+
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    qint64 produced = 0;
+    int rc = Z_OK;
+    bool ok = true;
+    while (ok && rc != Z_STREAM_END)
+    {
+        if (z.avail_in == 0)
+        {
+            const ssize_t n = readSome(in.data(), in.size());
+            if (n <= 0)
+            {
+                ok = false; // cut before the stream's end
+                break;
+            }
+            z.next_in = in.data();
+            z.avail_in = static_cast<uInt>(n);
+        }
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        rc = inflate(&z, Z_NO_FLUSH);
+        produced += static_cast<qint64>(out.size() - z.avail_out);
+        ok = (rc == Z_OK || rc == Z_STREAM_END || (rc == Z_BUF_ERROR && z.avail_in == 0)) && produced <= raw;
+    }
+    // Nothing may follow the stream.
+    bool trailing = z.avail_in > 0;
+    inflateEnd(&z);
+    if (!ok || produced != raw || trailing)
+        return false;
+    unsigned char probe;
+    return readSome(&probe, 1) == 0;
 }

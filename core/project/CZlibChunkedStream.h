@@ -37,6 +37,12 @@ public:
     // The same bytes in memory (qCompress's form).
     QByteArray ToByteArray() const;
 
+    // Whether the descriptor, from its position to its end, holds what a file in this form promises:
+    // the four-byte length head naming `raw`, then one whole zlib stream that inflates to exactly that
+    // many bytes (its check sum right) with nothing after it. Inflated through a small scratch
+    // buffer, never into memory of the length the head names.
+    static bool HoldsWhole(int fd, qint64 raw);
+
     // One chunk's input, room and result.
     struct SChunk
     {

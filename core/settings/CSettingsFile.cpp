@@ -7,63 +7,124 @@
 #include <QTemporaryFile>
 
 #include "settings/SafeFiles.h"
+#include "runtime/MP_files.h"
+
+#include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-// Where the private copies live: a folder in memory where there is one (the settings class flushes
-// every copy it writes to the disk, which on a disk costs milliseconds per save), else the temporary
-// folder.
-QString SettingsCopyFolder()
+// Where the private copies live, in the order tried: the user's own runtime folder (private, in
+// memory; the settings class flushes every copy it writes to the disk, which on a disk costs
+// milliseconds per save), then the shared folder in memory, then the temporary folder. A folder
+// that is full or cannot be written gives way to the next.
+QStringList SettingsCopyFolders()
 {
-    static const QString folder = []
+    QStringList folders;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    if (!runtime.isEmpty() && ::stat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        st.st_uid == ::getuid() && (st.st_mode & 077) == 0)
+        folders << QFile::decodeName(runtime);
+    const QFileInfo shared(QStringLiteral("/dev/shm"));
+    if (shared.isDir() && shared.isWritable())
+        folders << shared.filePath();
+    const QString temp = QDir::tempPath();
+    if (!folders.contains(temp))
+        folders << temp;
+    return folders;
+}
+
+// A private copy of the bytes in the first folder that takes them whole; null when none does.
+std::unique_ptr<QTemporaryFile> SettingsCopy(const QByteArray& bytes)
+{
+    for (const QString& folder : SettingsCopyFolders())
     {
-        // The user's own runtime folder first (private), then the shared one in memory.
-        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        struct stat st;
-        if (!runtime.isEmpty() && ::stat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-            st.st_uid == ::getuid() && (st.st_mode & 077) == 0)
-            return QFile::decodeName(runtime);
-        const QFileInfo shared(QStringLiteral("/dev/shm"));
-        if (shared.isDir() && shared.isWritable())
-            return shared.filePath();
-        return QDir::tempPath();
-    }();
-    return folder;
+        auto copy = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/halvero-settings-XXXXXX.ini"));
+        if (copy->open() && copy->write(bytes) == bytes.size() && copy->flush())
+        {
+            copy->close();
+            return copy;
+        }
+    }
+    return nullptr;
 }
 } // namespace
 
 CSettingsFile::CSettingsFile(const QString& path, EAccess access) : m_strPath(path), m_eAccess(access)
 {
+    // Read as the file it is (a regular file, opened without waiting, no further than the limit); the
+    // descriptor stays open until the values are in the settings class.
     QByteArray bytes;
     QString problem;
-    if (SafeFiles::Read(path, kMaxBytes, &bytes, &problem))
+    int fd = SafeFiles::Open(path, &problem);
+    if (fd >= 0)
     {
-        m_bRead = true;
-        m_bExists = true;
-        m_Saved = bytes;
+        std::string content;
+        const MP::SFileCheck read = MP::ReadDescriptor(fd, static_cast<uint64_t>(kMaxBytes), &content);
+        if (read.Ok())
+        {
+            bytes = QByteArray(content.data(), static_cast<qsizetype>(content.size()));
+            m_bRead = true;
+            m_bExists = true;
+            m_Saved = bytes;
+        }
+        else
+        {
+            problem = SafeFiles::Reason(read);
+            ::close(fd);
+            fd = -1;
+        }
     }
-    else if (!problem.isEmpty())
+    if (!problem.isEmpty())
     {
         m_bUnreadable = true;
         m_strProblem = problem;
         SafeFiles::Report(SafeFiles::NotReadMessage(path, problem));
     }
     // The settings class works on a private copy of what was read.
-    m_pCopy = std::make_unique<QTemporaryFile>(SettingsCopyFolder() + QStringLiteral("/halvero-settings-XXXXXX.ini"));
-    if (m_pCopy->open() && m_pCopy->write(bytes) == bytes.size() && m_pCopy->flush())
+    m_pCopy = SettingsCopy(bytes);
+    if (m_pCopy)
     {
-        m_pCopy->close();
         m_pSettings = std::make_unique<QSettings>(m_pCopy->fileName(), QSettings::IniFormat);
+        m_bHasValues = true;
     }
     else
     {
         // Without a copy the values live in memory only and nothing is written.
-        m_pCopy.reset();
         m_pSettings = std::make_unique<QSettings>(QString(), QSettings::IniFormat);
+        // A missing file has no values to miss; one that could not be read says so itself.
+        m_bHasValues = !m_bRead;
+        if (fd >= 0)
+        {
+            // No folder takes a copy: the values are taken from the very file that was read, through
+            // its descriptor (a regular file, no waiting), and the reading settings object goes
+            // before anything could be written through it.
+            const QString direct = QStringLiteral("/proc/self/fd/%1").arg(fd);
+            QFile probe(direct);
+            if (probe.open(QIODevice::ReadOnly))
+            {
+                probe.close();
+                const QSettings file(direct, QSettings::IniFormat);
+                const QStringList keys = file.allKeys();
+                if (file.status() == QSettings::NoError)
+                {
+                    for (const QString& key : keys)
+                        m_pSettings->setValue(key, file.value(key));
+                    m_bHasValues = true;
+                }
+            }
+        }
+        if (!m_bHasValues)
+        {
+            m_strProblem = QCoreApplication::translate("SafeFiles", "die Einstellungen können nicht zwischengespeichert werden");
+            SafeFiles::Report(SafeFiles::NotReadMessage(path, m_strProblem));
+        }
     }
+    if (fd >= 0)
+        ::close(fd);
 }
 
 CSettingsFile::~CSettingsFile()

@@ -4,6 +4,9 @@
 // into a private copy that the settings class works on; a save hands the copy's bytes to the one
 // writer, which replaces the file whole or refuses a target that is no regular file or a link out of
 // its folder (with a message), leaving it as it is. The file's format is Qt's own, as before.
+// When no folder takes the copy (a full or unwritable runtime folder), the values are read from the
+// checked file itself and nothing is saved; a file whose values could not be had at all says so
+// (HasValues()) instead of reading as empty.
 #pragma once
 
 #include <QByteArray>
@@ -42,6 +45,10 @@ public:
     const QString& Path() const { return m_strPath; }
     // Whether the file existed and was read.
     bool WasRead() const { return m_bRead; }
+    // False only when the file was read but its values could not be handed to the settings class (no
+    // copy could be made, nor could the file be read directly): the values then read as empty, which
+    // says nothing about the file.
+    bool HasValues() const { return m_bHasValues; }
     // Why the file was not read or not written; empty when it was (or is missing).
     const QString& Problem() const { return m_strProblem; }
 
@@ -52,6 +59,7 @@ private:
     bool m_bRead = false;
     bool m_bExists = false;
     bool m_bUnreadable = false; // a file stands there that could not be read
+    bool m_bHasValues = false;
     QString m_strProblem;
     std::unique_ptr<QTemporaryFile> m_pCopy;
     std::unique_ptr<QSettings> m_pSettings;

@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>CDocument</name>
+    <message>
+        <source>Es ist kein Bild geladen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CExposureBatch</name>
     <message>
         <source>Datei konnte nicht geladen werden.</source>
@@ -2629,6 +2636,33 @@
     </message>
 </context>
 <context>
+    <name>CUndoPoint</name>
+    <message>
+        <source>Der Ordner %1 ist nicht zugänglich: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Ordner %1 kann nicht angelegt werden: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ist ein symbolischer Verweis; ein Undo-Punkt folgt ihm nicht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ist kein Ordner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nicht alle Dateien des Undo-Punkts in %1 konnten geschrieben werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 kann nicht geschrieben werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HDRAboutWindow</name>
     <message>
         <source>Über LUMIVEX Halvero</source>
@@ -4007,6 +4041,14 @@
     </message>
     <message>
         <source>Post-Processing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das Projekt kann zurzeit nicht gelesen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Undo-Punkt wurde nicht gesetzt.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7915,6 +7957,14 @@
     </message>
     <message>
         <source>%1 kann nicht geschrieben werden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 war %2; beiseitegelegt als %3; eine neue Datei kann nicht geschrieben werden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 war beschädigt; als %2 aufbewahrt; eine neue Datei kann nicht geschrieben werden</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>CDocument</name>
+    <message>
+        <source>Es ist kein Bild geladen.</source>
+        <translation>No image is loaded.</translation>
+    </message>
+</context>
+<context>
     <name>CExposureBatch</name>
     <message>
         <source>Datei konnte nicht geladen werden.</source>
@@ -2629,6 +2636,33 @@
     </message>
 </context>
 <context>
+    <name>CUndoPoint</name>
+    <message>
+        <source>Der Ordner %1 ist nicht zugänglich: %2</source>
+        <translation>The folder %1 cannot be accessed: %2</translation>
+    </message>
+    <message>
+        <source>Der Ordner %1 kann nicht angelegt werden: %2</source>
+        <translation>The folder %1 cannot be created: %2</translation>
+    </message>
+    <message>
+        <source>%1 ist ein symbolischer Verweis; ein Undo-Punkt folgt ihm nicht</source>
+        <translation>%1 is a symbolic link; an undo point does not follow it</translation>
+    </message>
+    <message>
+        <source>%1 ist kein Ordner</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+    <message>
+        <source>Nicht alle Dateien des Undo-Punkts in %1 konnten geschrieben werden.</source>
+        <translation>Not all files of the undo point in %1 could be written.</translation>
+    </message>
+    <message>
+        <source>%1 kann nicht geschrieben werden.</source>
+        <translation>%1 cannot be written.</translation>
+    </message>
+</context>
+<context>
     <name>HDRAboutWindow</name>
     <message>
         <source>Über LUMIVEX Halvero</source>
@@ -4008,6 +4042,14 @@
     <message>
         <source>Post-Processing</source>
         <translation>Post-Processing</translation>
+    </message>
+    <message>
+        <source>Das Projekt kann zurzeit nicht gelesen werden.</source>
+        <translation>The project cannot be read at the moment.</translation>
+    </message>
+    <message>
+        <source>Der Undo-Punkt wurde nicht gesetzt.</source>
+        <translation>The undo point was not set.</translation>
     </message>
 </context>
 <context>
@@ -7916,6 +7958,14 @@
     <message>
         <source>%1 kann nicht geschrieben werden</source>
         <translation>%1 cannot be written</translation>
+    </message>
+    <message>
+        <source>%1 war %2; beiseitegelegt als %3; eine neue Datei kann nicht geschrieben werden</source>
+        <translation>%1 was %2; set aside as %3; a new file cannot be written</translation>
+    </message>
+    <message>
+        <source>%1 war beschädigt; als %2 aufbewahrt; eine neue Datei kann nicht geschrieben werden</source>
+        <translation>%1 was damaged; kept as %2; a new file cannot be written</translation>
     </message>
 </context>
 <context>

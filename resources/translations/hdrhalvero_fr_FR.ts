@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>CDocument</name>
+    <message>
+        <source>Es ist kein Bild geladen.</source>
+        <translation>Aucune image n&apos;est chargée.</translation>
+    </message>
+</context>
+<context>
     <name>CExposureBatch</name>
     <message>
         <source>Datei konnte nicht geladen werden.</source>
@@ -2629,6 +2636,33 @@
     </message>
 </context>
 <context>
+    <name>CUndoPoint</name>
+    <message>
+        <source>Der Ordner %1 ist nicht zugänglich: %2</source>
+        <translation>Le dossier %1 n&apos;est pas accessible : %2</translation>
+    </message>
+    <message>
+        <source>Der Ordner %1 kann nicht angelegt werden: %2</source>
+        <translation>Le dossier %1 ne peut pas être créé : %2</translation>
+    </message>
+    <message>
+        <source>%1 ist ein symbolischer Verweis; ein Undo-Punkt folgt ihm nicht</source>
+        <translation>%1 est un lien symbolique ; un point d&apos;annulation ne le suit pas</translation>
+    </message>
+    <message>
+        <source>%1 ist kein Ordner</source>
+        <translation>%1 n&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>Nicht alle Dateien des Undo-Punkts in %1 konnten geschrieben werden.</source>
+        <translation>Les fichiers du point d&apos;annulation dans %1 n&apos;ont pas tous pu être écrits.</translation>
+    </message>
+    <message>
+        <source>%1 kann nicht geschrieben werden.</source>
+        <translation>%1 ne peut pas être écrit.</translation>
+    </message>
+</context>
+<context>
     <name>HDRAboutWindow</name>
     <message>
         <source>Über LUMIVEX Halvero</source>
@@ -4008,6 +4042,14 @@
     <message>
         <source>Post-Processing</source>
         <translation>Post-traitement</translation>
+    </message>
+    <message>
+        <source>Das Projekt kann zurzeit nicht gelesen werden.</source>
+        <translation>Le projet ne peut pas être lu pour le moment.</translation>
+    </message>
+    <message>
+        <source>Der Undo-Punkt wurde nicht gesetzt.</source>
+        <translation>Le point d&apos;annulation n&apos;a pas été créé.</translation>
     </message>
 </context>
 <context>
@@ -7916,6 +7958,14 @@
     <message>
         <source>%1 kann nicht geschrieben werden</source>
         <translation>Impossible d&apos;écrire %1</translation>
+    </message>
+    <message>
+        <source>%1 war %2; beiseitegelegt als %3; eine neue Datei kann nicht geschrieben werden</source>
+        <translation>%1 était %2 ; mis de côté sous %3 ; un nouveau fichier ne peut pas être écrit</translation>
+    </message>
+    <message>
+        <source>%1 war beschädigt; als %2 aufbewahrt; eine neue Datei kann nicht geschrieben werden</source>
+        <translation>%1 était endommagé ; conservé sous %2 ; un nouveau fichier ne peut pas être écrit</translation>
     </message>
 </context>
 <context>

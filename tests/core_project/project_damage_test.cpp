@@ -241,8 +241,9 @@ TEST_F(ProjectDamage, UnreadableProjectFileIsRefused)
     EXPECT_TRUE(check.strProblem.contains("lesbar")) << check.strProblem.toStdString();
 }
 
-// A compressed buffer file is inflated into its buffer and no further: a stream that expands past
-// the length in its head fails the load instead of growing without bound.
+// A compressed buffer file is held against the length in its head before the load: a stream that
+// expands past it or ends short of it is refused by the check (naming the file), and the loader itself
+// inflates into its buffer and no further.
 TEST_F(ProjectDamage, CompressedDataIsInflatedOnlyToItsLength)
 {
     MP_UI_SetBufferCompressionMode(1);
@@ -262,7 +263,9 @@ TEST_F(ProjectDamage, CompressedDataIsInflatedOnlyToItsLength)
     {
         SCOPED_TRACE(c.name);
         WriteAll(data + "/MWMap0001.dat", c.file);
-        ASSERT_EQ(CProjectFile::Check(path).eResult, CProjectFile::ECheck::Ok);
+        const CProjectFile::SCheck check = CProjectFile::Check(path);
+        EXPECT_EQ(check.eResult, CProjectFile::ECheck::Damaged);
+        EXPECT_EQ(check.strFile, data + "/MWMap0001.dat");
         HeadlessHostServices()->Clear();
         CExposureSeries* loaded = nullptr;
         EXPECT_FALSE(CProjectFile::Load(path, &loaded));
@@ -274,6 +277,47 @@ TEST_F(ProjectDamage, CompressedDataIsInflatedOnlyToItsLength)
     WriteAll(data + "/MWMap0001.dat", bomb);
     EXPECT_EQ(CExposureSeries::LoadDataBuffer(buffer.data(), raw, data + "/MWMap0001.dat"),
               CExposureSeries::eDataMissing);
+}
+
+// A compressed data file cut anywhere after its length head, or with anything after its stream, is
+// refused by the open check with its name; the whole file passes. The check reads the file as it is,
+// through a small buffer.
+TEST_F(ProjectDamage, CutCompressedDataFailsTheOpenCheck)
+{
+    MP_UI_SetBufferCompressionMode(1);
+    auto s = MakeSeries(2, 3, 96, 64);
+    ASSERT_EQ(CProjectFile::Save(path, WithSeries(*s)), CProjectFile::ESave::Saved);
+    const QString file = data + "/CMap0001.dat";
+    const QByteArray whole = ReadAll(file);
+    ASSERT_GT(whole.size(), 40);
+    ASSERT_NE(whole.size(), 96 * 64 * 6); // compressed
+    ASSERT_EQ(CProjectFile::Check(path).eResult, CProjectFile::ECheck::Ok);
+    struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"head and two bytes", whole.left(6)},
+        {"half", whole.left(whole.size() / 2)},
+        {"last byte of the check sum missing", whole.left(whole.size() - 1)},
+        {"a byte after the stream", whole + QByteArray(1, '\0')},
+        {"check sum wrong", QByteArray(whole).replace(whole.size() - 1, 1, QByteArray(1, char(whole.back() ^ 1)))},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteAll(file, c.bytes);
+        const CProjectFile::SCheck check = CProjectFile::Check(path);
+        EXPECT_EQ(check.eResult, CProjectFile::ECheck::Damaged);
+        EXPECT_EQ(check.strFile, file);
+    }
+    WriteAll(file, whole);
+    EXPECT_EQ(CProjectFile::Check(path).eResult, CProjectFile::ECheck::Ok);
+    CExposureSeries* loaded = nullptr;
+    EXPECT_TRUE(CProjectFile::Load(path, &loaded));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(DataOf(*loaded) == DataOf(*s));
+    delete loaded;
 }
 
 // Declared sizes are held against the memory there is before anything is allocated: sparse data

@@ -162,7 +162,8 @@ TEST_F(ProjectFile, DamagedProjectsAreRefusedBeforeAnythingIsLoaded)
     EXPECT_EQ(old.iSaveMode, 3);
 }
 
-// A compressed map whose stream is corrupt passes the length check; the load tells of it.
+// A compressed map whose stream is corrupt behind a right length head is refused by the open check,
+// naming the map; the load tells of it.
 TEST_F(ProjectFile, CorruptCompressedStreamMakesTheLoadIncomplete)
 {
     MP_UI_SetBufferCompressionMode(1);
@@ -172,7 +173,9 @@ TEST_F(ProjectFile, CorruptCompressedStreamMakesTheLoadIncomplete)
     for (int i = 8; i < map.size(); ++i)
         map[i] = char(0x5A);
     WriteAll(data + "/MWMap0001.dat", map);
-    ASSERT_EQ(CProjectFile::Check(path).eResult, CProjectFile::ECheck::Ok);
+    const CProjectFile::SCheck check = CProjectFile::Check(path);
+    EXPECT_EQ(check.eResult, CProjectFile::ECheck::Damaged);
+    EXPECT_EQ(check.strFile, data + "/MWMap0001.dat");
     HeadlessHostServices()->Clear();
     CExposureSeries* loaded = nullptr;
     EXPECT_FALSE(CProjectFile::Load(path, &loaded));

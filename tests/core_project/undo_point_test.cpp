@@ -2,13 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "project/CProjectFile.h"
 #include "project/CUndoPoint.h"
@@ -170,4 +178,115 @@ TEST(UndoPoint, FailedSaveKeepsTheOlderPoint)
     EXPECT_EQ(ReadAll(folder + "/undo.png"), oldPreview);
     EXPECT_EQ(QSettings(folder + "/datetime.ini", QSettings::IniFormat).value("datetime").toString(), "old");
     EXPECT_TRUE(QDir(folder).entryList({"*.part*", "*.old", "*.commit", ".undo*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+namespace undo_point_test
+{
+// Every entry below the folder, with its content for files ("<dir>" for folders, "-> text" for links).
+QMap<QString, QByteArray> Tree(const QString& root)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+    {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        const QString name = QDir(root).relativeFilePath(path);
+        tree[name] = info.isSymLink() ? "-> " + QFile::encodeName(info.symLinkTarget())
+                     : info.isDir()   ? QByteArray("<dir>")
+                     : info.isFile()  ? ReadAll(path)
+                                      : QByteArray("<other>");
+    }
+    return tree;
+}
+
+bool Link(const QString& target, const QString& at)
+{
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()) == 0;
+}
+} // namespace undo_point_test
+
+// A link, a file or a FIFO at a point's name is refused with a message naming it: nothing is written
+// where a link leads (a user's file of the point's name stays), nothing replaces what stands there,
+// and recovering the point reads nothing through the link.
+TEST(UndoPoint, APointsFolderIsNeverReachedThroughALink)
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath("user"), outside = dir.filePath("outside");
+    ASSERT_TRUE(QDir().mkpath(user) && QDir().mkpath(outside + "/undo.lumivexdata"));
+    WriteAll(outside + "/undo.lumivexProject", "the user's own file");
+    WriteAll(outside + "/undo.lumivexProject.commit", "halvero-commit 1\nR undo.lumivexProject\nend 1\n");
+    const QMap<QString, QByteArray> before = Tree(outside);
+    auto series = MakeSeries(2, 5, 24, 16);
+    const std::vector<unsigned short> result = Uniform(64, 48);
+    const CUndoPoint::SPictures pictures = CUndoPoint::MakePictures(result.data(), 64, 48, 64, 48, 0, "now");
+    struct
+    {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        const char* told;
+    } cases[] = {
+        {"link to a folder", [&](const QString& at) { return Link(outside, at); }, "symbolischer Verweis"},
+        {"dangling link", [&](const QString& at) { return Link(outside + "/none", at); }, "symbolischer Verweis"},
+        {"file", [&](const QString& at) { WriteAll(at, "kept"); return true; }, "kein Ordner"},
+        {"FIFO", [&](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0; }, "kein Ordner"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString folder = CUndoPoint::Folder(user, 0);
+        ASSERT_TRUE(c.make(folder));
+        const QMap<QString, QByteArray> mine = Tree(user);
+        QString failed, problem;
+        EXPECT_EQ(CUndoPoint::Save(folder, WithSeries(*series), pictures, &failed, &problem),
+                  CProjectFile::ESave::NotWritable);
+        EXPECT_EQ(failed, folder);
+        EXPECT_TRUE(problem.contains(c.told) && problem.contains("temp0")) << problem.toStdString();
+        EXPECT_FALSE(CUndoPoint::Recover(folder));
+        EXPECT_EQ(Tree(outside), before);
+        EXPECT_EQ(Tree(user), mine);
+        ASSERT_TRUE(QFile::remove(folder));
+    }
+    // A point's folder that is missing is made; a folder is used as it is.
+    EXPECT_TRUE(CUndoPoint::Recover(CUndoPoint::Folder(user, 1)));
+    EXPECT_EQ(CUndoPoint::Save(CUndoPoint::Folder(user, 1), WithSeries(*series), pictures), CProjectFile::ESave::Saved);
+    EXPECT_TRUE(QFileInfo(CUndoPoint::Folder(user, 1) + "/undo.dat").isFile());
+}
+
+// The point's folder swapped for a link to another folder while the point is written: everything
+// goes on into the folder that was opened, under whatever name it has now, and nothing, not even a
+// temporary, lands where the link leads.
+TEST(UndoPoint, AFolderSwappedForALinkWhileSavingLeadsNowhereElse)
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath("user"), outside = dir.filePath("outside");
+    ASSERT_TRUE(QDir().mkpath(user) && QDir().mkpath(outside));
+    WriteAll(outside + "/undo.png", "the user's picture");
+    const QMap<QString, QByteArray> before = Tree(outside);
+    const QString folder = CUndoPoint::Folder(user, 2);
+    const QString moved = user + "/moved";
+    std::atomic<int> operations{0};
+    std::atomic<bool> swapped{false};
+    CProjectCommit::sm_fileOperationHook = [&] {
+        // At the save's first file operation, after the folder was opened.
+        if (operations++ == 0)
+            swapped = QDir().rename(folder, moved) && Link(outside, folder);
+    };
+    auto series = MakeSeries(2, 6, 24, 16);
+    const std::vector<unsigned short> result = Uniform(64, 48);
+    const CProjectFile::ESave saved = CUndoPoint::Save(folder, WithSeries(*series),
+                                                       CUndoPoint::MakePictures(result.data(), 64, 48, 64, 48, 0, "now"));
+    CProjectCommit::sm_fileOperationHook = nullptr;
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(saved, CProjectFile::ESave::Saved);
+    EXPECT_EQ(Tree(outside), before);
+    EXPECT_TRUE(QFileInfo(moved + "/undo.lumivexProject").isFile());
+    EXPECT_TRUE(QFileInfo(moved + "/undo.lumivexdata/CMap0001.dat").isFile());
+    EXPECT_EQ(ReadAll(moved + "/undo.dat").size(), 115200);
+    CExposureSeries* loaded = nullptr;
+    EXPECT_TRUE(CProjectFile::Load(moved + "/undo.lumivexProject", &loaded));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(DataOf(*loaded) == DataOf(*series));
+    delete loaded;
 }

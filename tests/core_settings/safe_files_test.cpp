@@ -8,7 +8,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "fifo_support.h"
@@ -250,4 +254,47 @@ TEST_F(SafeFilesTest, SettingsFileRefusesFifosAndLinksOutOfItsFolder)
     EXPECT_TRUE(m_reports[0].contains(QStringLiteral("fifo.ini")) && m_reports[0].contains(QStringLiteral("FIFO")));
     EXPECT_TRUE(m_reports[1].contains(QStringLiteral("fifo.ini")));
     EXPECT_TRUE(m_reports[2].contains(QStringLiteral("linked.ini")));
+}
+
+// No folder takes the private copy (a full runtime folder and every other place: in a child, the
+// file size limit cuts every write short, as root too). The values are read from the file itself,
+// never taken as empty; a save is refused with a message and the file stays as it was.
+TEST_F(SafeFilesTest, SettingsFileReadsTheFileItselfWhenNoCopyCanBeMade)
+{
+    const QByteArray text = "[General]\nApplicationPath=/opt/halvero\nMaxImages=33\n\n[Group]\nKey=a value that "
+                            "makes the file longer than the limit\n";
+    Put(In("plugin.ini"), text);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit;
+        limit.rlim_cur = limit.rlim_max = 16;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 0;
+        {
+            CSettingsFile file(In("plugin.ini"), CSettingsFile::eRead);
+            code |= file.WasRead() && file.HasValues() ? 0 : 1;
+            code |= file->value(QStringLiteral("MaxImages")).toInt() == 33 ? 0 : 2;
+            code |= file->value(QStringLiteral("Group/Key")).toString().endsWith(QStringLiteral("limit")) ? 0 : 4;
+            code |= file->childGroups() == QStringList{QStringLiteral("Group")} ? 0 : 8;
+        }
+        {
+            CSettingsFile file(In("plugin.ini"));
+            code |= file->value(QStringLiteral("ApplicationPath")).toString() == QStringLiteral("/opt/halvero") ? 0 : 16;
+            file->setValue(QStringLiteral("MaxImages"), 34);
+            code |= file.Save() ? 32 : 0;
+        }
+        code |= m_reports.isEmpty() ? 64 : 0;
+        ::_exit(code);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Get(In("plugin.ini")), text);
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plugin.ini")});
 }

@@ -9,6 +9,14 @@
 #include <QCoreApplication>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include "settings/SettingsFiles.h"
 
 namespace
 {
@@ -35,6 +43,51 @@ TEST_F(PluginIni, FindsTheFolderTheEditorWrote)
     CAppPaths::SetHomeFolder(QString());
     const std::string program = QCoreApplication::applicationDirPath().toStdString();
     EXPECT_EQ(IniFind(), program + "/");
+}
+
+// With no place for the settings' private copy (every write of a child cut short by its file size
+// limit, as root too), a whole plugin.ini is neither judged damaged nor set aside: it stays as it
+// is, and the start says only that it could not be written.
+TEST_F(PluginIni, AFailedCopyNeverSetsAWholeFileAside)
+{
+    static int argc = 1;
+    static char name[] = "test_plugin";
+    static char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    const std::string whole = "[General]\nApplicationPath=/opt/elsewhere/halvero\nMaxImages=33\n";
+    WritePluginIni(whole);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit;
+        limit.rlim_cur = limit.rlim_max = 16;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        CAppPaths::SetHomeFolder(QString::fromStdString(m_sHome));
+        SettingsFiles::TakeStartupProblems();
+        ::WritePluginIni();
+        const QStringList problems = SettingsFiles::TakeStartupProblems();
+        const QString told = problems.join(QLatin1Char('\n'));
+        int code = 0;
+        code |= problems.isEmpty() ? 1 : 0;
+        code |= !problems.isEmpty() && problems.last().endsWith(QStringLiteral("plugin.ini kann nicht geschrieben werden")) ? 0 : 2;
+        code |= told.contains(QStringLiteral("beschädigt")) || told.contains(QStringLiteral("beiseitegelegt")) ? 4 : 0;
+        code |= told.contains(QStringLiteral("neu geschrieben")) ? 8 : 0;
+        if (code)
+            std::fprintf(stderr, "%s\n", qPrintable(told));
+        std::fflush(stderr);
+        ::_exit(code);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(PluginTest::ReadAll(IniFolder() + "/plugin.ini"), whole);
+    struct stat st;
+    EXPECT_NE(::lstat((IniFolder() + "/plugin.ini.bad").c_str(), &st), 0);
 }
 
 TEST_F(PluginIni, LineEndsSectionsAndQuoting)

@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "../support/window_grab_support.h"
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
@@ -81,11 +82,15 @@ inline int LoadedImages(const HDRMainWindow* w)
 }
 
 // While alive, clicks "continue" of every progress window that waits for the user (a reported error)
-// and keeps the window's text of each.
+// and keeps the window's text of each; with a name, the first such window is grabbed under it first.
 class CAutoContinue
 {
 public:
-    CAutoContinue() : m_state(std::make_shared<SState>()) { Arm(m_state); }
+    explicit CAutoContinue(const QString& grabName = QString()) : m_state(std::make_shared<SState>())
+    {
+        m_state->grabName = grabName;
+        Arm(m_state);
+    }
     ~CAutoContinue() { m_state->stop = true; }
     QString Log() const { return m_state->log; }
 
@@ -94,6 +99,7 @@ private:
     {
         bool stop = false;
         QString log;
+        QString grabName;
     };
     static void Arm(std::shared_ptr<SState> state)
     {
@@ -107,6 +113,12 @@ private:
                 if (service && service->m_pWindow && service->m_pWindow->m_pContinueButton->isVisible())
                 {
                     state->log += service->m_pWindow->m_pTextEdit->toPlainText() + QLatin1Char('\n');
+                    if (!state->grabName.isEmpty())
+                    {
+                        window_grab_support::GrabInto(QStringLiteral("ui_documents"), service->m_pWindow,
+                                                      state->grabName);
+                        state->grabName.clear();
+                    }
                     QTest::mouseClick(service->m_pWindow->m_pContinueButton, Qt::LeftButton);
                 }
                 else

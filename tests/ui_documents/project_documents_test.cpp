@@ -366,8 +366,8 @@ TEST_F(Projects, DamagedProjectsKeepTheOpenDocument)
         }
     }
 
-    // A compressed map with a corrupt stream: the series tells of it and the document opens untitled,
-    // so that no save goes over the damaged project.
+    // A compressed map with a corrupt stream behind a right length head is refused by the open check
+    // like a short one: a box naming the map, and the open document stays.
     w->openProject(bad);
     w->Document()->SetProjectPath(bad);
     w->saveProjectAct->setEnabled(true);
@@ -378,12 +378,14 @@ TEST_F(Projects, DamagedProjectsKeepTheOpenDocument)
         broken[i] = '\x5a';
     WriteAll(data + "/MWMap0001.dat", broken);
     static_cast<CHeadlessHostServices*>(HostServices())->Clear();
+    open = w->Document()->Series();
+    m_boxTexts.clear();
     w->openProject(bad);
-    // It opened (whether at the freed series' address or another says nothing), without its name.
-    ASSERT_NE(w->Document()->Series(), nullptr);
-    EXPECT_EQ(w->Document()->Series()->m_vecExposures.size(), 3);
-    EXPECT_TRUE(w->Document()->ProjectPath().isEmpty());
-    EXPECT_TRUE(m_continue->Log().contains(QStringLiteral("MWMap0001.dat"))) << m_continue->Log().toStdString();
+    ASSERT_EQ(m_boxTexts.size(), 1);
+    EXPECT_TRUE(m_boxTexts[0].startsWith(QStringLiteral("Projektdateien unvollständig."))) << m_boxTexts[0].toStdString();
+    EXPECT_TRUE(m_boxTexts[0].endsWith(QDir::toNativeSeparators(data + "/MWMap0001.dat"))) << m_boxTexts[0].toStdString();
+    EXPECT_EQ(w->Document()->Series(), open);
+    EXPECT_EQ(w->Document()->ProjectPath(), bad);
 }
 
 // The recovery project opens untitled on "Ja" and only then goes; the undo points of a data folder

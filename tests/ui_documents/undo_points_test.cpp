@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -271,6 +272,69 @@ TEST_F(UndoPoints, LoadButtonRestoresAPointAndSavingWritesTheUsersProject)
     EXPECT_EQ(w->m_pTimelineDock->m_vLabels.size(), 3);
     EXPECT_FALSE(w->m_pTimelineDock->m_bLoadingUndo);
     EXPECT_EQ(w->Document()->ProjectPath(), work);
+}
+
+// Every point that cannot be set is told in the progress window, whatever the reason: a link in
+// place of "temp0" (nothing is written where it leads) or a file where the folder goes (a folder that
+// cannot be written, as root too). The level stays and the timeline gets no entry. A point whose
+// folder was swapped for a link is not opened through it.
+TEST_F(UndoPoints, EveryFailedPointIsToldAndNoLinkIsFollowed)
+{
+    LoadBracket();
+    const QString outside = m_files.filePath("outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    {
+        QFile mine(outside + "/undo.lumivexProject");
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        ASSERT_EQ(mine.write("mine"), 4);
+    }
+    struct
+    {
+        const char* name;
+        std::function<bool()> make;
+        const char* told;
+    } cases[] = {
+        {"link", [&] { return QFile::link(outside, Point(0)); }, "symbolischer Verweis"},
+        {"file", [&] { QFile f(Point(0)); return f.open(QIODevice::WriteOnly) && f.write("x") == 1; }, "kein Ordner"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        QString log;
+        {
+            CAutoContinue answer(QStringLiteral("undo_point_refused_") + QString::fromLatin1(c.name));
+            Change(5);
+            Click(w->setUndoAct);
+            log = answer.Log();
+        }
+        EXPECT_TRUE(log.contains(QStringLiteral("Der Undo-Punkt wurde nicht gesetzt.")) && log.contains(c.told))
+            << log.toStdString();
+        EXPECT_EQ(w->Document()->UndoLevel(), -1);
+        EXPECT_FALSE(w->getUndoAct->isEnabled());
+        EXPECT_TRUE(w->m_pTimelineDock->m_vLabels.isEmpty());
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("undo.lumivexProject")});
+        EXPECT_EQ(ReadAll(outside + "/undo.lumivexProject"), QByteArray("mine"));
+        ASSERT_TRUE(QFile::remove(Point(0)));
+    }
+
+    // A point set, then its folder moved away and a link to it put in its place.
+    Change(7);
+    Click(w->setUndoAct);
+    ASSERT_EQ(w->Document()->UndoLevel(), 0);
+    ASSERT_TRUE(QDir().rename(Point(0), outside + "/point"));
+    ASSERT_TRUE(QFile::link(outside + "/point", Point(0)));
+    Change(8);
+    const SSeriesData changed = SeriesDataOf(w->Document()->Series());
+    m_boxTexts.clear();
+    Click(w->getUndoAct);
+    ASSERT_EQ(m_boxTexts.size(), 1);
+    EXPECT_TRUE(m_boxTexts[0].contains(QStringLiteral("symbolischer Verweis"))) << m_boxTexts[0].toStdString();
+    EXPECT_TRUE(SeriesDataOf(w->Document()->Series()) == changed);
+    EXPECT_EQ(w->Document()->UndoLevel(), 0);
+    EXPECT_TRUE(QFileInfo(Point(0)).isSymLink());
+    EXPECT_TRUE(QFileInfo(outside + "/point/undo.lumivexProject").isFile());
 }
 
 // With "1" as the maximum the newest point is kept as temp0; the question comes only when asking is

@@ -137,6 +137,9 @@ bool IsDamagedIni(const QString& path, const QStringList& keys)
     if (bytes.contains('\0'))
         return true;
     CSettingsFile file(path, CSettingsFile::eRead);
+    // Values that could not be had say nothing about the file.
+    if (!file.HasValues())
+        return false;
     const QSettings& settings = *file;
     if (settings.status() != QSettings::NoError)
         return true;
@@ -151,6 +154,8 @@ bool IsDamagedIni(const QString& path, const QStringList& keys)
 template <typename Writer>
 void RewriteOwnIni(const QString& path, const QStringList& keys, Writer write)
 {
+    // What was set aside is told together with whether the new file could then be written.
+    QString setAside, setAsideFailed;
     const QString refusal = SettingsFiles::Refusal(path);
     if (!refusal.isEmpty())
     {
@@ -165,8 +170,10 @@ void RewriteOwnIni(const QString& path, const QStringList& keys, Writer write)
                                 .arg(QDir::toNativeSeparators(path), refusal));
             return;
         }
-        SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 war %2; beiseitegelegt als %3 und neu geschrieben")
-                            .arg(QDir::toNativeSeparators(path), refusal, QDir::toNativeSeparators(bad)));
+        setAside = QCoreApplication::translate("HDRStartup", "%1 war %2; beiseitegelegt als %3 und neu geschrieben")
+                       .arg(QDir::toNativeSeparators(path), refusal, QDir::toNativeSeparators(bad));
+        setAsideFailed = QCoreApplication::translate("HDRStartup", "%1 war %2; beiseitegelegt als %3; eine neue Datei kann nicht geschrieben werden")
+                             .arg(QDir::toNativeSeparators(path), refusal, QDir::toNativeSeparators(bad));
     }
     else if (const QString writeRefusal = SafeFiles::WriteRefusal(path); !writeRefusal.isEmpty())
     {
@@ -186,12 +193,17 @@ void RewriteOwnIni(const QString& path, const QStringList& keys, Writer write)
             return;
         }
         QFile::remove(path);
-        SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 war beschädigt; als %2 aufbewahrt und neu geschrieben")
-                            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(bad)));
+        setAside = QCoreApplication::translate("HDRStartup", "%1 war beschädigt; als %2 aufbewahrt und neu geschrieben")
+                       .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(bad));
+        setAsideFailed = QCoreApplication::translate("HDRStartup", "%1 war beschädigt; als %2 aufbewahrt; eine neue Datei kann nicht geschrieben werden")
+                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(bad));
     }
     CSettingsFile file(path);
     write(*file);
-    if (!file.Save())
+    const bool saved = file.Save();
+    if (!setAside.isEmpty())
+        SettingsProblem(saved ? setAside : setAsideFailed);
+    else if (!saved)
         SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 kann nicht geschrieben werden")
                             .arg(QDir::toNativeSeparators(path)));
 }

@@ -471,7 +471,7 @@ void CAddOnManager::CleanupFiles()
         {
             CSettingsFile file(A + iniName, CSettingsFile::eRead);
             // An ini that could not be read (a FIFO, a device, too large) may claim any file: none goes.
-            unreadable = unreadable || !file.WasRead();
+            unreadable = unreadable || !file.WasRead() || !file.HasValues();
             const QSettings& ini = *file;
             const int n = Amount(ini);
             for (int i = 0; i < n; ++i)

@@ -260,6 +260,14 @@ void HDRMainWindow::ShowProjectRefusal(const CProjectFile::SCheck& check)
         CDialogAnswerer::ExecMessageBox(&box);
         break;
     }
+    case CProjectFile::ECheck::Unreadable:
+    {
+        QMessageBox box(QMessageBox::Warning, tr("Warnung"),
+                        tr("Das Projekt kann zurzeit nicht gelesen werden.") + QLatin1Char('\n') + check.strProblem + where,
+                        QMessageBox::Cancel, this);
+        CDialogAnswerer::ExecMessageBox(&box);
+        break;
+    }
     case CProjectFile::ECheck::Incomplete:
     case CProjectFile::ECheck::Damaged:
     default:

@@ -17,7 +17,10 @@
 #include "windows/options/HDROptionsWindow.h"
 #include "document/CDocument.h"
 #include "project/CUndoPoint.h"
+#include "host/IHostServices.h"
 #include "MP_calc.h"
+
+#include <cstdio>
 
 namespace HDRMainWindow_undo
 {
@@ -92,9 +95,19 @@ void HDRMainWindow::SaveUndo()
         HDRProgressThread::AddMessage(9, 0.001f);
         const bool postProcessing = !(m_pExposureSeriesDock && m_pExposureSeriesDock->isVisible());
         m_pDocument->SetUndoFolder(m_sUserDataPath);
-        saved = m_pDocument->SaveUndoPoint(postProcessing, pictures);
+        QString problem;
+        saved = m_pDocument->SaveUndoPoint(postProcessing, pictures, &problem);
         if (saved)
             HDRProgressThread::AddMessage(9, 1.0f);
+        else
+        {
+            // Every way a point can fail is told, whatever else was posted on the way.
+            const QString text = tr("Der Undo-Punkt wurde nicht gesetzt.") +
+                                 (problem.isEmpty() ? QString() : QLatin1Char(' ') + problem);
+            std::printf("%s\n", qPrintable(text));
+            std::fflush(stdout);
+            HostServices()->AddMessage(9, text, 2, -1.0f);
+        }
     }
     if (saved && pictures.bValid && m_pTimelineDock)
         m_pTimelineDock->AddItem(pictures.vecThumbnail.data(), CUndoPoint::kThumbWidth, CUndoPoint::kThumbHeight,
@@ -111,11 +124,27 @@ bool HDRMainWindow::RestoreTimeline(int n)
     const bool example = m_pDocument->IsExample();
     const bool saveEnabled = saveProjectAct && saveProjectAct->isEnabled();
     const QString folder = CUndoPoint::Folder(m_sUserDataPath, n);
-    const QString path = CUndoPoint::ProjectPath(folder);
+    // The point is read through its folder as it stands, never through a link at its name.
+    const CUndoPoint::COpenFolder pointFolder(folder, false);
+    const QString at = pointFolder.IsOpen() ? pointFolder.Path() : folder;
+    const QString path = CUndoPoint::ProjectPath(at);
 
     // The point is checked before anything of the open document is given up.
-    CUndoPoint::Recover(folder);
-    const CProjectFile::SCheck check = CProjectFile::Check(path);
+    CProjectFile::SCheck check;
+    if (pointFolder.Exists() && !pointFolder.IsOpen())
+    {
+        check.eResult = CProjectFile::ECheck::Damaged;
+        check.strProblem = pointFolder.Problem();
+        check.strFile = folder;
+    }
+    else
+    {
+        CUndoPoint::Recover(folder);
+        check = CProjectFile::Check(path);
+        // Paths are told by the folder's own name.
+        if (check.strFile == at || check.strFile.startsWith(at + QLatin1Char('/')))
+            check.strFile = folder + check.strFile.mid(at.size());
+    }
     if (check.eResult != CProjectFile::ECheck::Ok)
     {
         if (m_pTimelineDock)
