@@ -1,10 +1,18 @@
 // One running editor per user: later starts hand their arguments to it and end with 0.
 #include <QFileInfo>
 #include <QImage>
+#include <QtEndian>
 #include <QThread>
 
 #include "editor_process.h"
 #include "sample_bracket.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <thread>
 
 TEST_F(EditorProcessTest, LaterStartsHandOverTheirArgumentsAndEnd)
 {
@@ -227,4 +235,49 @@ TEST_F(EditorProcessTest, AStartWaitsForTheModalWindowAndAFolderIsReported)
     ASSERT_FALSE(picture.isNull()) << out.constData();
     EXPECT_TRUE(picture.text(QStringLiteral("Title")).contains(QStringLiteral("second/second_ev")))
         << picture.text(QStringLiteral("Title")).toStdString();
+}
+
+// A later start whose message the running editor takes but never answers (it hangs up): the start
+// says so and ends with 1 instead of claiming the hand-over.
+TEST_F(EditorProcessTest, ALaterStartWithoutAnAnswerEndsWithOne)
+{
+    const QByteArray path = QFile::encodeName(m_runtime.path() + QStringLiteral("/LUMIVEX_HALVERO_1_3_CD679EE8"));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<size_t>(path.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    // The stand-in for a running editor reads the whole message, then hangs up without its answer.
+    QByteArray received;
+    std::thread peer(
+        [listener, &received]
+        {
+            const int connection = ::accept(listener, nullptr, nullptr);
+            if (connection < 0)
+                return;
+            char buffer[4096];
+            quint32 length = 0;
+            while (received.size() < 4 || received.size() < 4 + static_cast<qint64>(length))
+            {
+                const ssize_t n = ::read(connection, buffer, sizeof(buffer));
+                if (n <= 0)
+                    break;
+                received.append(buffer, static_cast<int>(n));
+                if (received.size() >= 4)
+                    length = qFromBigEndian<quint32>(received.constData());
+            }
+            ::close(connection);
+        });
+    const SRun later = Run({QStringLiteral("/nirgends/a.jpg")}, Environment());
+    ::shutdown(listener, SHUT_RDWR);
+    peer.join();
+    ::close(listener);
+    ASSERT_TRUE(later.finished);
+    EXPECT_EQ(received.mid(4), QByteArray("/nirgends/a.jpg"));
+    EXPECT_EQ(later.exitCode, 1) << later.out.constData();
+    EXPECT_TRUE(later.out.contains("SendMessage failed")) << later.out.constData();
+    EXPECT_TRUE(later.err.contains("did not take the message")) << later.err.constData();
 }
