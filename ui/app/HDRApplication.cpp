@@ -103,6 +103,18 @@ HDRApplication::HDRApplication(int& argc, char** argv, const QString& key) : QAp
         m_pHandOverTimer = new QTimer(this);
         m_pHandOverTimer->setInterval(kHandOverPollMs);
         connect(m_pHandOverTimer, &QTimer::timeout, this, &HDRApplication::handOverPending);
+        // Once the event loop has ended nothing more is handed over: a later start is not answered
+        // any more and runs as an editor of its own.
+        connect(this, &QCoreApplication::aboutToQuit, this,
+                [this]
+                {
+                    m_pChannel->stopListening();
+                    m_pHandOverTimer->stop();
+                    for (const QString& message : std::as_const(m_listPendingMessages))
+                        std::printf("Message not handed over, the editor ends: %s\n",
+                                    QString(message).replace(QChar(0), QLatin1Char(' ')).toUtf8().constData());
+                    std::fflush(stdout);
+                });
     }
 }
 

@@ -85,6 +85,12 @@ bool CSingleInstanceChannel::isListening() const
     return m_pServer && m_pServer->isListening();
 }
 
+void CSingleInstanceChannel::stopListening()
+{
+    if (m_pServer)
+        m_pServer->close();
+}
+
 bool CSingleInstanceChannel::connectTo(const QString& path)
 {
     auto* socket = new QLocalSocket(this);
