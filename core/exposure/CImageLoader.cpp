@@ -21,6 +21,7 @@
 #include "MP_calc.h"
 #include "runtime/MP_files.h"
 #include "runtime/MP_system.h"
+#include "settings/SafeFiles.h"
 #include "views/MP_stats.h"
 
 std::atomic<int> CImageLoader::sm_iPeakRunning{0};
@@ -151,9 +152,16 @@ void CLoadThread::Work()
     const FREE_IMAGE_FORMAT fif = ReadableImageFormat(m_strFile);
     if (fif == FIF_UNKNOWN)
     {
-        HostServices()->AddMessage(
-            1, CExposure::ExtractFileName(m_strFile) + QStringLiteral(": ") + tr("Datei ist kein Bild"), 2,
-            -1.0f);
+        // A folder, device, FIFO or socket is said as what it is (looked at, never opened).
+        const QByteArray name = ImageGuard::EncodeFileName(m_strFile);
+        const MP::SFileCheck kind = MP::CheckRegularFile(name.constData());
+        const bool noFile = kind.eResult == MP::EFileCheck::Directory || kind.eResult == MP::EFileCheck::Fifo ||
+                            kind.eResult == MP::EFileCheck::Device || kind.eResult == MP::EFileCheck::Socket;
+        std::printf("Not an image: %s\n", name.constData());
+        HostServices()->AddMessage(1,
+                                   CExposure::ExtractFileName(m_strFile) + QStringLiteral(": ") +
+                                       (noFile ? SafeFiles::Reason(kind) : tr("Datei ist kein Bild")),
+                                   2, -1.0f);
     }
     else if (!m_bLoad)
         m_bIsImage = true;

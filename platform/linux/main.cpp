@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QAbstractItemView>
@@ -212,6 +213,47 @@ bool TestStepsHeldBack()
            (!modal || qobject_cast<const HDRProgressWindow*>(modal));
 }
 
+// A shown, enabled button of that object name in any window of the program, else one with that
+// caption (without its "&") in the modal window; null when there is none.
+QAbstractButton* TestShownButton(const QString& what)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+    {
+        if (!top->isVisible())
+            continue;
+        for (QAbstractButton* button : top->findChildren<QAbstractButton*>(what))
+            if (button->isVisible() && button->isEnabled())
+                return button;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget())
+        for (QAbstractButton* button : modal->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled() && QString(button->text()).remove(QLatin1Char('&')) == what)
+                return button;
+    return nullptr;
+}
+
+// "HALVERO_TEST_HOLD_LOAD_FOR_MESSAGE=1": the start's first load (its first progress service) waits,
+// the events running, until a later start's message has been received, so that a test hands one over
+// while the start loads. "Test hold: ..." on the error channel tells the test when; after two minutes
+// without a message the load goes on.
+void TestHoldLoad(HDRApplication& app)
+{
+    static bool held = false;
+    if (held)
+        return;
+    held = true;
+    PrintLine(QStringLiteral("Test hold: the load waits for a later start's message"));
+    std::fprintf(stderr, "Test hold: the load waits for a later start's message\n");
+    if (app.ReceivedMessageCount() == 0)
+    {
+        QEventLoop loop;
+        QObject::connect(&app, &HDRApplication::messageQueued, &loop, &QEventLoop::quit);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    PrintLine(QStringLiteral("Test hold: the load goes on"));
+}
+
 // Whether the file dialog a line edit belongs to has listed its folder (true for any other line edit).
 // A listing that arrives after a name was typed takes the place of what was typed, which a user, slower
 // than the listing, never meets; the steps wait for it.
@@ -319,6 +361,57 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
             else
                 SaveTestGrab(shown ? shown : window, path + QLatin1Char('.') + word + QStringLiteral(".png"));
         }
+        QTimer::singleShot(0, window, [window, names, at] { TestTriggerFrom(window, names, at + 1); });
+        return;
+    }
+    // "@Await:NAME" waits for a shown, enabled button of that object name in any window of the program
+    // (the progress window's "progressContinueButton" after an error), or with that caption in the
+    // modal window (a question's "Nein"), and clicks it (looked at every 50 ms; after two minutes the
+    // steps go on after a line saying so).
+    if (name.startsWith(QLatin1String("@Await:")))
+    {
+        static int awaitPolls = 0;
+        QAbstractButton* button = TestShownButton(name.mid(7));
+        if (!button && ++awaitPolls < 2400)
+        {
+            QTimer::singleShot(50, window, [window, names, at] { TestTriggerFrom(window, names, at); });
+            return;
+        }
+        awaitPolls = 0;
+        QTimer::singleShot(0, window, [window, names, at] { TestTriggerFrom(window, names, at + 1); });
+        if (!button)
+        {
+            PrintLine(QStringLiteral("Test trigger not found: ") + name);
+            return;
+        }
+        PrintLine(QStringLiteral("Test trigger ") + name);
+        ++g_iTestStepsActing;
+        button->click();
+        --g_iTestStepsActing;
+        return;
+    }
+    // "@AwaitMessage" waits until one more message of a later start has reached the editor (its queue),
+    // saying "Test trigger @AwaitMessage: waiting" first, so that a test starts the later start once
+    // what the steps before it opened is up. "@AwaitHandled" waits until every message received has
+    // been handled. Both give up after two minutes with a line saying so.
+    if (name == QLatin1String("@AwaitMessage") || name == QLatin1String("@AwaitHandled"))
+    {
+        static int messagesSeen = 0;
+        static int messagePolls = 0;
+        const HDRApplication* app = qobject_cast<HDRApplication*>(QCoreApplication::instance());
+        const bool handled = name == QLatin1String("@AwaitHandled");
+        if (!handled && messagePolls == 0)
+            PrintLine(QStringLiteral("Test trigger ") + name + QStringLiteral(": waiting"));
+        const bool met = !app || (handled ? !app->HasMessagesInHand() : app->ReceivedMessageCount() > messagesSeen);
+        if (!met && ++messagePolls < 2400)
+        {
+            QTimer::singleShot(50, window, [window, names, at] { TestTriggerFrom(window, names, at); });
+            return;
+        }
+        messagePolls = 0;
+        if (app && !handled)
+            messagesSeen = app->ReceivedMessageCount();
+        PrintLine(QStringLiteral("Test trigger ") + name + (met ? QString() : QStringLiteral(": gave up")));
         QTimer::singleShot(0, window, [window, names, at] { TestTriggerFrom(window, names, at + 1); });
         return;
     }
@@ -498,6 +591,9 @@ void TestTriggerFrom(QWidget* window, const QStringList& names, int at)
         return;
     }
     QObject* object = window->findChild<QObject*>(name);
+    // A window without a parent (the progress window) is looked in when it is the modal one.
+    if (!object && QApplication::activeModalWidget())
+        object = QApplication::activeModalWidget()->findChild<QObject*>(name);
     if (QAction* action = qobject_cast<QAction*>(object))
     {
         ++g_iTestStepsActing;
@@ -525,10 +621,11 @@ void TestTrigger(QWidget* window)
     if (names.isEmpty())
         return;
     const QStringList list = names.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    // The end of the run waits for a result or grab step from the start, whatever the steps before it
-    // take.
+    // The end of the run waits for a result, grab or await step from the start, whatever the steps
+    // before it take.
     g_bTestWaitingForResult = std::any_of(list.begin(), list.end(), [](const QString& step) {
-        return step.trimmed() == QLatin1String("@WaitResult") || step.trimmed().startsWith(QLatin1String("@Grab:"));
+        return step.trimmed() == QLatin1String("@WaitResult") || step.trimmed().startsWith(QLatin1String("@Grab:")) ||
+               step.trimmed().startsWith(QLatin1String("@Await"));
     });
     QTimer::singleShot(0, window, [window, list] { TestTriggerFrom(window, list, 0); });
 }
@@ -583,7 +680,13 @@ int RunEditor(int argc, char** argv)
         LogSettingsProblems();
         PrintLine(QStringLiteral("Application already running: terminating"));
         PrintLine(QStringLiteral("SendMessage: ") + PrintableMessage(startMessage));
-        app.sendMessage(startMessage);
+        // Ends with 0 only once the running editor has answered that it took the message.
+        if (!app.sendMessage(startMessage))
+        {
+            PrintLine(QStringLiteral("SendMessage failed: the running editor did not take the message"));
+            std::fprintf(stderr, "The running editor did not take the message.\n");
+            return 1;
+        }
         return 0;
     }
 
@@ -629,9 +732,17 @@ int RunEditor(int argc, char** argv)
     std::printf("Argc: %d Argv: %s\n", argc, PrintableMessage(startMessage).toUtf8().constData());
     std::fflush(stdout);
 
+    // Tests hold the start's load until a later start's message has arrived.
+    const bool holdLoad = qEnvironmentVariable("HALVERO_TEST_HOLD_LOAD_FOR_MESSAGE") == QLatin1String("1");
+    if (holdLoad)
+        HDRProgressThread::sm_startedForTesting = [&app](quint32, quint32) { TestHoldLoad(app); };
     auto window = std::make_unique<HDRMainWindow>(openCLStatus, startMessage, systemLine);
+    if (holdLoad)
+        HDRProgressThread::sm_startedForTesting = nullptr;
+    // Messages of later starts that came during the start-up (its load among them) are handed over
+    // once the event loop runs.
     QObject::connect(&app, &HDRApplication::messageAvailable, window.get(), &HDRMainWindow::receiveMessage);
-    app.deliverPendingMessages();
+    app.startHandingOver();
 
     QSplashScreen* splashScreen = splash.get();
     HDRMainWindow* mainWindow = window.get();

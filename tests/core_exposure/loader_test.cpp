@@ -2,6 +2,7 @@
 // JPEG and RAW branches, names outside ASCII, and the real street bracket.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <tiffio.h>
 
@@ -139,14 +142,24 @@ TEST(LoaderTest, CheckModeFlagsImagesAndNamesOtherFiles)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("just some words\n");
     f.close();
+    // A folder (even under an image name) and a FIFO are said as what they are; the FIFO is never
+    // opened (an open for reading would wait for a writer).
+    const QString folder = dir.filePath(QStringLiteral("Fotos.jpg"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     CImageLoader loader;
     loader.Enqueue(a, false);
     loader.Enqueue(t, false);
     loader.Enqueue(c, false);
+    loader.Enqueue(folder, false);
+    loader.Enqueue(fifo, false);
     loader.Load();
-    EXPECT_EQ(loader.m_vecIsImage, (QVector<bool>{true, false, true}));
-    EXPECT_EQ(loader.m_vecBitmaps, (QVector<FIBITMAP*>{nullptr, nullptr, nullptr})); // no marker pointers
+    EXPECT_EQ(loader.m_vecIsImage, (QVector<bool>{true, false, true, false, false}));
+    EXPECT_EQ(loader.m_vecBitmaps, (QVector<FIBITMAP*>(5, nullptr))); // no marker pointers
     EXPECT_TRUE(HasPost(QStringLiteral("notes.txt: Datei ist kein Bild"), 2));
+    EXPECT_TRUE(HasPost(QStringLiteral("Fotos.jpg: ein Ordner, keine Datei"), 2));
+    EXPECT_TRUE(HasPost(QStringLiteral("pipe: eine Pipe (FIFO), keine gewöhnliche Datei"), 2));
     EXPECT_TRUE(HasPost(QStringLiteral("Prüfe Datei: a.jpg"), 0));
 }
 

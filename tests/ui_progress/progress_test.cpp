@@ -1,7 +1,9 @@
 // The progress and message service: show delay, category progress, the wait after an error, the
 // window's place, nested services and reports from worker threads.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPushButton>
 #include <QProgressBar>
 #include <QTextBlock>
@@ -21,6 +23,7 @@
 #include "kit/HDRProgressThread.h"
 #include "MP_calc.h"
 #include "runtime/kernelthreads.h"
+#include "window_grab_support.h"
 
 namespace
 {
@@ -42,6 +45,11 @@ struct ContinueClicker
     QString lastText;
     QColor lastColor;
     QString log;
+    // The button as the test steps and the screen reader find it, and the window as it showed.
+    bool foundByName = false;
+    QString accessibleName;
+    QString toolTip;
+    QImage picture;
 
     // Queued calls pass even while the engine holds back timers and input; each call looks once and
     // posts itself again until the button shows. The click is a real mouse click.
@@ -63,6 +71,11 @@ struct ContinueClicker
                 lastText = block.text();
                 log = window->m_pTextEdit->toPlainText();
                 lastColor = block.begin().fragment().charFormat().foreground().color();
+                foundByName = window->findChild<QPushButton*>(QStringLiteral("progressContinueButton")) ==
+                              window->m_pContinueButton;
+                accessibleName = window->m_pContinueButton->accessibleName();
+                toolTip = window->m_pContinueButton->toolTip();
+                picture = window->grab().toImage();
                 clicked = true;
                 QTest::mouseClick(window->m_pContinueButton, Qt::LeftButton);
             },
@@ -141,6 +154,7 @@ TEST_F(ProgressTest, TitleSuffixFollowsTheBaseTitle)
 
 TEST_F(ProgressTest, AnErrorMakesTheEndWaitForContinue)
 {
+    window_grab_support::UseProgramIcons();
     struct Case
     {
         quint32 level;
@@ -169,6 +183,14 @@ TEST_F(ProgressTest, AnErrorMakesTheEndWaitForContinue)
             EXPECT_TRUE(clicker.logVisible);
             EXPECT_EQ(clicker.lastText, QStringLiteral("Es ist ein Fehler aufgetreten, Protokoll oder fortfahren"));
             EXPECT_EQ(clicker.lastColor, QColor(255, 128, 128));
+            // No bare icon: a name the started program's test steps use, and words for the reader.
+            EXPECT_TRUE(clicker.foundByName);
+            EXPECT_EQ(clicker.accessibleName, QStringLiteral("Fortfahren"));
+            EXPECT_TRUE(clicker.toolTip.contains(QStringLiteral("Fortfahren"))) << clicker.toolTip.toStdString();
+            ASSERT_FALSE(clicker.picture.isNull());
+            const QString grabs = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_progress-grabs");
+            QDir().mkpath(grabs);
+            EXPECT_TRUE(clicker.picture.save(grabs + QStringLiteral("/progress_continue_%1.png").arg(c.level)));
         }
         Pump(30);
     }

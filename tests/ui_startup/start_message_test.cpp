@@ -2,7 +2,12 @@
 // requests), and the order in which a request reaches the editor and the document.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "document/CDocument.h"
 #include "services/CStartMessage.h"
@@ -111,6 +116,45 @@ TEST(StartMessage, ParsesEachKindOfMessage)
         EXPECT_EQ(r.bRawDevelopmentOnLoad, c.developOnLoad);
         EXPECT_EQ(r.bFromPlugin, c.fromPlugin);
         EXPECT_EQ(r.listPaths, StartMessage::Split(c.message));
+    }
+}
+
+// A folder or a FIFO named in a message is not passed over: it goes to the load's check, which tells
+// the user (it is looked at with stat, never opened). A missing path of no image kind stays closed.
+TEST(StartMessage, AFolderOrAFifoGoesToTheLoadsCheck)
+{
+    using EOpen = SStartRequest::EOpen;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("Fotos"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString missing = dir.filePath(QStringLiteral("gone"));
+    struct SCase
+    {
+        const char* name;
+        QStringList paths;
+        EOpen open;
+        QStringList opened;
+        QStringList notOpened;
+    };
+    const SCase cases[] = {
+        {"a folder alone", {folder}, EOpen::Image, {folder}, {}},
+        {"a FIFO in a bracket",
+         {QStringLiteral("/a.jpg"), fifo, QStringLiteral("/b.jpg")},
+         EOpen::Images,
+         {QStringLiteral("/a.jpg"), fifo, QStringLiteral("/b.jpg")},
+         {}},
+        {"a missing name beside a folder", {missing, folder}, EOpen::Image, {folder}, {missing}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SStartRequest r = StartMessage::Parse(Joined(c.paths), true);
+        EXPECT_EQ(r.eOpen, c.open);
+        EXPECT_EQ(r.listOpen, c.opened);
+        EXPECT_EQ(r.listNotOpened, c.notOpened);
     }
 }
 

@@ -5,8 +5,10 @@
 #include <QFileOpenEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cxxabi.h>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -73,6 +75,17 @@ bool IsUserInput(QEvent::Type type)
         return false;
     }
 }
+
+// How often the queue of later starts' messages looks whether the window can take one.
+const int kHandOverPollMs = 100;
+
+bool IsPartOf(const QObject* object, const QObject* ancestor)
+{
+    for (; object; object = object->parent())
+        if (object == ancestor)
+            return true;
+    return false;
+}
 } // namespace
 
 HDRApplication::HDRApplication(int& argc, char** argv, const QString& key) : QApplication(argc, argv)
@@ -87,6 +100,21 @@ HDRApplication::HDRApplication(int& argc, char** argv, const QString& key) : QAp
         m_pChannel = new CSingleInstanceChannel(key, this);
         connect(m_pChannel, &CSingleInstanceChannel::messageAvailable, this,
                 &HDRApplication::onChannelMessage);
+        m_pHandOverTimer = new QTimer(this);
+        m_pHandOverTimer->setInterval(kHandOverPollMs);
+        connect(m_pHandOverTimer, &QTimer::timeout, this, &HDRApplication::handOverPending);
+        // Once the event loop has ended nothing more is handed over: a later start is not answered
+        // any more and runs as an editor of its own.
+        connect(this, &QCoreApplication::aboutToQuit, this,
+                [this]
+                {
+                    m_pChannel->stopListening();
+                    m_pHandOverTimer->stop();
+                    for (const QString& message : std::as_const(m_listPendingMessages))
+                        std::printf("Message not handed over, the editor ends: %s\n",
+                                    QString(message).replace(QChar(0), QLatin1Char(' ')).toUtf8().constData());
+                    std::fflush(stdout);
+                });
     }
 }
 
@@ -110,21 +138,68 @@ bool HDRApplication::sendMessage(const QString& message)
 
 void HDRApplication::onChannelMessage(const QString& message)
 {
-    // The start-up processes events (splash screen) before the window is there to take a message.
-    if (!g_pHDRMainWindow)
-    {
-        m_listPendingMessages.append(message);
-        return;
-    }
-    emit messageAvailable(message);
+    // The sender has its answer already: from here on the message is this editor's to keep. It waits
+    // in the queue whatever the editor is doing (starting up, loading, a modal window open).
+    ++m_iReceivedMessages;
+    m_listPendingMessages.append(message);
+    std::printf("Message queued: %s\n", QString(message).replace(QChar(0), QLatin1Char(' ')).toUtf8().constData());
+    std::fflush(stdout);
+    emit messageQueued();
+    if (m_bTakingMessages)
+        handOverPending();
 }
 
-void HDRApplication::deliverPendingMessages()
+void HDRApplication::startHandingOver()
 {
-    const QStringList pending = m_listPendingMessages;
-    m_listPendingMessages.clear();
-    for (const QString& message : pending)
+    m_bTakingMessages = true;
+    // From the event loop: the caller (the start-up) has not run it yet.
+    if (!m_listPendingMessages.isEmpty() && m_pHandOverTimer)
+        m_pHandOverTimer->start();
+}
+
+bool HDRApplication::CanHandOver() const
+{
+    // A load or calculation, a modal window (a question, the batch window, the selective painter, a
+    // file dialog) or an open menu has the user's attention; a message handled then would act in its
+    // middle.
+    return m_bTakingMessages && !m_bHandingOver && !HDRProgressThread::Instance() && !IsEngineBusy() &&
+           !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+}
+
+void HDRApplication::handOverPending()
+{
+    if (m_listPendingMessages.isEmpty())
+    {
+        if (m_pHandOverTimer)
+            m_pHandOverTimer->stop();
+        return;
+    }
+    if (!CanHandOver())
+    {
+        if (m_pHandOverTimer && !m_pHandOverTimer->isActive())
+            m_pHandOverTimer->start();
+        return;
+    }
+    const QString message = m_listPendingMessages.takeFirst();
+    // The window's handling runs events (a load shows its progress, a question waits for the user):
+    // the timer firing meanwhile hands nothing over until it has returned.
+    struct SHandingOver
+    {
+        bool& flag;
+        explicit SHandingOver(bool& f) : flag(f) { flag = true; }
+        ~SHandingOver() { flag = false; }
+    };
+    {
+        const SHandingOver handing(m_bHandingOver);
         emit messageAvailable(message);
+    }
+    if (m_pHandOverTimer)
+    {
+        if (m_listPendingMessages.isEmpty())
+            m_pHandOverTimer->stop();
+        else if (!m_pHandOverTimer->isActive())
+            m_pHandOverTimer->start();
+    }
 }
 
 void HDRApplication::checkForMessage()
@@ -155,6 +230,10 @@ bool HDRApplication::event(QEvent* event)
 bool HDRApplication::eventFilter(QObject* watched, QEvent* event)
 {
     if (!IsEngineBusy())
+        return QApplication::eventFilter(watched, event);
+    // The single-instance channel answers a later start while the engine works: the start waits for
+    // that answer, and the message waits in the queue until the engine is done.
+    if (event->type() == QEvent::SockAct && m_pChannel && IsPartOf(watched, m_pChannel))
         return QApplication::eventFilter(watched, event);
     // The progress window stays usable: after an error its continue button is the only way on.
     if (auto* widget = qobject_cast<QWidget*>(watched);

@@ -1,6 +1,9 @@
 // The program's QApplication: hands file-open events to the main window, holds back the user's input
 // while the engine is busy (Escape asks the engine to stop), saves a recovery project and ends the
-// program when an exception escapes an event handler, and offers the single-instance channel.
+// program when an exception escapes an event handler, and offers the single-instance channel. The
+// messages of later starts wait in a queue until the main window can take them: not before it is
+// connected, nor while a load or calculation runs, a modal window or a menu is open, or an earlier
+// message is still being handled; then they are handed over one by one, in the order they came.
 #pragma once
 
 #include <QApplication>
@@ -8,6 +11,7 @@
 #include <QStringList>
 
 class CSingleInstanceChannel;
+class QTimer;
 
 class HDRApplication : public QApplication
 {
@@ -28,13 +32,22 @@ public:
     QString m_sMessage;
     QString m_sOperatingSystem;
 
+    // Messages of later starts received so far (queued or handed over).
+    int ReceivedMessageCount() const { return m_iReceivedMessages; }
+    // Whether a received message waits in the queue or is being handled by the window.
+    bool HasMessagesInHand() const { return !m_listPendingMessages.isEmpty() || m_bHandingOver; }
+
 signals:
+    // One message of a later start, handed to the window (connect it before startHandingOver).
     void messageAvailable(const QString& message);
+    // A message of a later start was received and waits in the queue.
+    void messageQueued();
 
 public slots:
     void checkForMessage();
-    // Emits the messages of later starts that arrived before the main window was connected.
-    void deliverPendingMessages();
+    // The main window is connected: from now on the queue is handed over from the event loop, whenever
+    // the window can take a message.
+    void startHandingOver();
 
 protected:
     bool event(QEvent* event) override;
@@ -48,8 +61,16 @@ private:
     void HandleFatalError(const QString& errorText, const QString& detail);
 
     void onChannelMessage(const QString& message);
+    // Whether the window can take a message now.
+    bool CanHandOver() const;
+    // Hands the first queued message over when the window can take it; else looks again later.
+    void handOverPending();
 
     CSingleInstanceChannel* m_pChannel = nullptr;
-    // Messages of later starts received while the start-up still ran (no main window yet).
+    // Messages of later starts not handed over yet, oldest first.
     QStringList m_listPendingMessages;
+    QTimer* m_pHandOverTimer = nullptr;
+    bool m_bTakingMessages = false;
+    bool m_bHandingOver = false;
+    int m_iReceivedMessages = 0;
 };

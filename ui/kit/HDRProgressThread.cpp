@@ -139,17 +139,23 @@ HDRProgressWindow::HDRProgressWindow()
     m_pWaitLabel->setScaledContents(false);
     row2->addWidget(m_pWaitLabel);
 
+    // The icon buttons carry their names for the screen reader and for the started program's test
+    // steps.
     m_pContinueButton = new QPushButton(this);
+    m_pContinueButton->setObjectName(QStringLiteral("progressContinueButton"));
     m_pContinueButton->setFixedSize(34, 34);
     m_pContinueButton->setIcon(QIcon::fromTheme(QStringLiteral("ProgressContinue")));
     m_pContinueButton->setToolTip(ToolTip(tr("Fortfahren")));
+    m_pContinueButton->setAccessibleName(tr("Fortfahren"));
     m_pContinueButton->hide();
     row2->addWidget(m_pContinueButton);
 
     m_pCancelButton = new QPushButton(this);
+    m_pCancelButton->setObjectName(QStringLiteral("progressCancelButton"));
     m_pCancelButton->setFixedSize(34, 34);
     m_pCancelButton->setIcon(QIcon::fromTheme(QStringLiteral("ProgressStop")));
     m_pCancelButton->setToolTip(ToolTip(tr("Abbrechen")));
+    m_pCancelButton->setAccessibleName(tr("Abbrechen"));
     m_pCancelButton->setEnabled(false);
     m_pCancelButton->hide();
     row2->addWidget(m_pCancelButton);

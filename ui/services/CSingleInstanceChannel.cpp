@@ -16,6 +16,9 @@ namespace
 {
 const int kConnectTimeoutMs = 2000;
 const int kSendTimeoutMs = 5000;
+// The running editor answers from its event loop, which its own start-up (the OpenCL probe, the
+// window's construction) keeps from running for a while on a loaded machine.
+const int kAnswerTimeoutMs = 120000;
 
 bool PeerIsThisUser(qintptr descriptor)
 {
@@ -82,6 +85,12 @@ bool CSingleInstanceChannel::isListening() const
     return m_pServer && m_pServer->isListening();
 }
 
+void CSingleInstanceChannel::stopListening()
+{
+    if (m_pServer)
+        m_pServer->close();
+}
+
 bool CSingleInstanceChannel::connectTo(const QString& path)
 {
     auto* socket = new QLocalSocket(this);
@@ -111,7 +120,7 @@ bool CSingleInstanceChannel::sendMessage(const QString& message)
         if (!m_pClient->waitForBytesWritten(kSendTimeoutMs))
             return false;
     // The receiver answers one byte once it took the message.
-    const bool taken = m_pClient->waitForReadyRead(kSendTimeoutMs) && m_pClient->read(1) == "1";
+    const bool taken = m_pClient->waitForReadyRead(kAnswerTimeoutMs) && m_pClient->read(1) == "1";
     m_pClient->disconnectFromServer();
     return taken;
 }

@@ -26,6 +26,8 @@ public:
     bool isRunning() const { return m_bRunning; }
     // True while this instance receives messages.
     bool isListening() const;
+    // Takes no more messages (the program ends): a later start then runs as the first instance.
+    void stopListening();
     // Sends to the running instance and waits until it took the message; false for a first instance
     // or when the message could not be delivered.
     bool sendMessage(const QString& message);

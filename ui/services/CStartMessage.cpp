@@ -1,5 +1,7 @@
 #include "services/CStartMessage.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
 
 #include "document/CDocument.h"
@@ -29,6 +31,14 @@ bool IsImage(const QString& path)
         if (lower.endsWith(extension))
             return true;
     return false;
+}
+
+// Something other than a file stands at the path (a folder, a device, a FIFO, a socket): looked at
+// with stat only, never opened.
+bool IsNoFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
 }
 } // namespace
 
@@ -86,7 +96,9 @@ SStartRequest Parse(const QString& message, bool developOnImport)
     }
     for (const QString& path : paths)
     {
-        if (IsImage(path))
+        // A folder or device named is not passed over in silence: the load's check tells the user
+        // that it is no image file, as it does for a file that is missing.
+        if (IsImage(path) || IsNoFile(path))
             r.listOpen << Slashed(path);
         else
             r.listNotOpened << path;

@@ -1,7 +1,8 @@
 // A start message: the paths a later start of the program hands to the running one (and the first
 // start's own arguments), NUL-separated, optionally after the prefix "-rawdevelopment ". Parse reads
-// it into a request without touching anything; Run carries the request out through the editor's
-// narrow target and the document, and restores the document's switches it set for the message.
+// it into a request without opening anything (a path of no image kind is looked at with stat); Run
+// carries the request out through the editor's narrow target and the document, and restores the
+// document's switches it set for the message.
 #pragma once
 
 #include <QString>
@@ -23,9 +24,11 @@ struct SStartRequest
     // The message's paths as they came.
     QStringList listPaths;
     // What opens, in the message's order: the project or hand-over file, or the images (each with '/'
-    // for '\').
+    // for '\'). A folder, device, FIFO or socket is among the images, for the load's check to refuse
+    // in the user's sight.
     QStringList listOpen;
-    // The paths that are neither an image nor the only project or hand-over path; they stay closed.
+    // The paths that are neither an image (nor a folder or device) nor the only project or hand-over
+    // path; they stay closed.
     QStringList listNotOpened;
     // The message asked for RAW development ("-rawdevelopment ").
     bool bRawPrefix = false;
