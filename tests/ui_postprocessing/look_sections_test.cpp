@@ -1,6 +1,7 @@
 // The look panels in expert mode: each in a folded section of its own that keeps its open state in
 // "collapsibles.ini", hidden in finishing mode; and what each panel does to the rendered picture.
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QPushButton>
 #include <QSettings>
@@ -267,7 +268,6 @@ TEST_F(LookSections, ExpertDockInThreeLanguages)
                                     QStringLiteral(HALVERO_FACTORY_TRANSLATIONS)));
         QCoreApplication::installTranslator(&translator);
         Build();
-        QCoreApplication::removeTranslator(&translator);
         CPostProcessing stack;
         MakeStack(stack, {{0, true}, {1, false}});
         m_dock->SetCurrentPostProcessing(&stack);
@@ -276,14 +276,21 @@ TEST_F(LookSections, ExpertDockInThreeLanguages)
         EXPECT_EQ(m_dock->m_pFinishModeButton->text(), QString::fromUtf8(l.finish));
         EXPECT_EQ(Section(0)->m_pTitleLabel->text(), QString::fromUtf8(l.grey));
         ASSERT_TRUE(m_dock->m_pExpertModeButton->isVisible());
+        EXPECT_TRUE(m_dock->m_pChosenFilterGroupBox->title().startsWith(QCoreApplication::translate(
+            "HDRPostProcessingDockWidget", "gewählte Filter")));
         ClickExpert();
-        ClickHeader(0);
-        ClickHeader(2);
-        m_dock->resize(HDRDockWidget::kDockWidth, 1800);
+        for (int i = 0; i < HDRPostProcessingDockWidget::kLookSections; ++i)
+        {
+            ClickHeader(i);
+            // The title fits its header.
+            QLabel* title = Section(i)->m_pTitleLabel;
+            EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width()) << i;
+        }
         window_grab_support::GrabInto(QStringLiteral("ui_postprocessing-grabs"), m_dock->m_pContentWidget,
                                       QStringLiteral("expert_dock_") + QLatin1String(l.language));
         m_dock->m_pCurrentPostProcessing = nullptr;
         m_dock.reset();
+        QCoreApplication::removeTranslator(&translator);
     }
 }
 } // namespace look_sections_test

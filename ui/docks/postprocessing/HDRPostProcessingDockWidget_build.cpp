@@ -163,6 +163,8 @@ void HDRPostProcessingDockWidget::FoldLookPanels()
         auto* collapsible = new HDRCollapsible(this);
         collapsible->SetHeader(panel->title());
         collapsible->setMaximumWidth(285);
+        // The panels' titles are longer than the catalogue sections': the header's width.
+        collapsible->m_pTitleLabel->setFixedWidth(230);
         // The section's header names the panel: the box inside draws neither frame nor title.
         panel->setObjectName(QStringLiteral("lookPanel"));
         panel->setStyleSheet(QStringLiteral("QGroupBox#lookPanel { border: none; margin-top: 0px; padding-top: 0px; }"
