@@ -104,6 +104,30 @@ void LogLine(bool log, const char* text)
 }
 
 const uint16_t kBlackPixel[3] = {0, 0, 0};
+
+// The structure assistant's working memory of one run: the picture the operators start from and the
+// four class masks the engine detects in it. Freed with the run.
+struct SStructureScratch
+{
+    uint16_t* input = nullptr;
+    int16_t* planes = nullptr;
+    size_t pixels = 0;
+    SStructureScratch() = default;
+    SStructureScratch(const SStructureScratch&) = delete;
+    SStructureScratch& operator=(const SStructureScratch&) = delete;
+    ~SStructureScratch()
+    {
+        std::free(input);
+        std::free(planes);
+    }
+    int16_t* Plane(int k) const { return planes + static_cast<size_t>(k) * pixels; }
+};
+
+void* AllocateRunMemory(size_t bytes)
+{
+    PostProcessingAllocator allocator = g_allocator.load();
+    return allocator ? allocator(bytes) : std::malloc(bytes);
+}
 } // namespace
 
 int ParameterKindValueCount(int kind)
@@ -903,6 +927,29 @@ void CPostProcessing::ProcessFilmType(unsigned int fullWidth, unsigned int fullH
     }
 }
 
+void CPostProcessing::ProcessGreyScale(unsigned int fullWidth, unsigned int fullHeight, unsigned short* buffer,
+                                       QSize size)
+{
+    const float strength = m_fGreyScaleSaturation;
+    if (!(strength >= 0.001f) || !buffer || size.width() < 1 || size.height() < 1)
+        return;
+    MP_Params params;
+    BaseParams(&params, fullWidth, fullHeight, size.width(), size.height());
+    ClearRows(&params);
+    // The mixer's six hues (red, yellow, green, cyan, blue, magenta) count more the nearer they lie to
+    // the filter's hue: at 100 % twice as much at the hue, nothing opposite it.
+    const float hue = std::clamp(m_fGreyScaleColor, 0.0f, 1.0f);
+    const float gain = 3.0f * std::min(strength, 1.0f);
+    for (int k = 0; k < 6; ++k)
+    {
+        const float weight = 1.0f + gain * std::cos(6.2831853f * (static_cast<float>(k) / 6.0f - hue));
+        params.p[k][0] = 0.5f * std::max(weight, 0.0f);
+    }
+    RunPostProcessingKernel("MP_calcPixelGreyscale", static_cast<unsigned int>(size.width()),
+                            static_cast<unsigned int>(size.height()), buffer, buffer, &params, -1, 0.0f, 0.0f,
+                            true, true);
+}
+
 void CPostProcessing::Process(CSampleBuffer& samples, unsigned int fullWidth, unsigned int fullHeight,
                               bool preview)
 {
@@ -968,6 +1015,29 @@ void CPostProcessing::Process(CSampleBuffer& samples, unsigned int fullWidth, un
     {
         LogLine(log, "Prcoess Filmtype (Pre) --------------------------------------------");
         ProcessFilmType(fullWidth, fullHeight, preview, buffer, size);
+    }
+    // A scene type of the structure assistant: its classes are found in the picture the operators
+    // start from (without memory for them the run goes on without the assistant).
+    SStructureScratch structure;
+    if (haveImage && m_iStructureType >= 1 && m_iStructureType <= 10)
+    {
+        structure.pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+        structure.input = static_cast<uint16_t*>(AllocateRunMemory(structure.pixels * 3u * sizeof(uint16_t)));
+        structure.planes = static_cast<int16_t*>(AllocateRunMemory(structure.pixels * 4u * sizeof(int16_t)));
+        if (structure.input && structure.planes)
+        {
+            std::memcpy(structure.input, buffer, structure.pixels * 3u * sizeof(uint16_t));
+            MP_calcStructureDetection(m_iStructureType, structure.input, nullptr, w, h, structure.Plane(0),
+                                      structure.Plane(1), structure.Plane(2), structure.Plane(3),
+                                      m_fStructureValues[0]);
+        }
+        else
+        {
+            std::free(structure.input);
+            std::free(structure.planes);
+            structure.input = nullptr;
+            structure.planes = nullptr;
+        }
     }
     LogLine(log, "Post-Processing ---------------------------------------------------");
 
@@ -1061,6 +1131,22 @@ void CPostProcessing::Process(CSampleBuffer& samples, unsigned int fullWidth, un
     }
     if (full)
         host->AddProgress(5, 1.0f);
+    // Each class keeps the operators' effect by its value (0: the picture they started from); with
+    // the detection shown, the classes in their colours instead.
+    if (structure.input && structure.planes)
+    {
+        const float* v = m_fStructureValues;
+        if (m_bStructureFlag)
+            MP_showStructureDetection(structure.input, buffer, w, h, structure.Plane(0), structure.Plane(1),
+                                      structure.Plane(2), structure.Plane(3), v[1], v[2], v[3], v[4],
+                                      m_iStructureRecoverTypes[0], m_iStructureRecoverTypes[1],
+                                      m_iStructureRecoverTypes[2], m_iStructureRecoverTypes[3]);
+        else
+            MP_blendStructureDetection(structure.input, buffer, w, h, structure.Plane(0), structure.Plane(1),
+                                       structure.Plane(2), structure.Plane(3), v[1], v[2], v[3], v[4]);
+    }
+    if (haveImage)
+        ProcessGreyScale(fullWidth, fullHeight, buffer, size);
     if (MP_UI_GetFilmTypeAfterPPMode() != 0)
     {
         LogLine(log, "Prcoess Filmtype (Post) -------------------------------------------");

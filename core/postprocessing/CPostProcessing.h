@@ -161,6 +161,9 @@ public:
     void SetProcessData();
     void ProcessFilmType(unsigned int fullWidth, unsigned int fullHeight, bool preview,
                          unsigned short* buffer, QSize size);
+    // The grey conversion through the colour filter of m_fGreyScaleColor (hue 0..1) with the strength
+    // m_fGreyScaleSaturation (0..1 for 0..300 %); nothing while the strength is below 0.001 (no filter).
+    void ProcessGreyScale(unsigned int fullWidth, unsigned int fullHeight, unsigned short* buffer, QSize size);
     bool IsMainKernelNeeded(const SOperator& op) const;
     bool IsNextKernelCPU(unsigned int index) const;
     bool IsLastKernelCPU(unsigned int index) const;

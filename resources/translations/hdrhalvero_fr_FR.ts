@@ -6031,7 +6031,7 @@
     </message>
     <message>
         <source>Tageslicht</source>
-        <translation>Lumière du jour</translation>
+        <translation>Jour</translation>
     </message>
     <message>
         <source>Dämmerung</source>

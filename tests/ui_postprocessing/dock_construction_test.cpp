@@ -75,8 +75,11 @@ TEST_F(DockConstruction, PrintsTheTwentyFourStepsInOrderAndStartsInFinishingMode
     Show();
     EXPECT_TRUE(m_dock->m_pFinishModeButton->isChecked());
     EXPECT_FALSE(m_dock->m_pExpertModeButton->isChecked());
-    EXPECT_FALSE(m_dock->m_pExpertModeButton->isVisible());
+    // Both mode buttons are on offer, side by side.
+    EXPECT_TRUE(m_dock->m_pExpertModeButton->isVisible());
     EXPECT_TRUE(m_dock->m_pFinishModeButton->isVisible());
+    EXPECT_EQ(m_dock->m_pExpertModeButton->y(), m_dock->m_pFinishModeButton->y());
+    EXPECT_GT(m_dock->m_pExpertModeButton->x(), m_dock->m_pFinishModeButton->x());
     EXPECT_TRUE(m_dock->m_pHDRAlgorithmGroupBox->isVisible());
     EXPECT_FALSE(m_dock->m_pChosenFilterGroupBox->isVisible());
     EXPECT_FALSE(m_dock->m_pParameterStackedWidget->isVisible());

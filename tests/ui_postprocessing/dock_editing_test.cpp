@@ -9,6 +9,7 @@
 #include "settings/CAppOptions.h"
 #include "services/CDialogAnswerer.h"
 #include "box_answer.h"
+#include "kit/GUISpinBox.h"
 #include "dock_fixture.h"
 #include "preview/HDRPositionPicker.h"
 #include "windows/options/HDROptionsWindow.h"
@@ -257,5 +258,47 @@ TEST_F(DockEditing, ATexturePickSetsTheSliderAndTheStack)
     m_host.textureAnswer = -1;
     QTest::mouseClick(set.m_aTextureButtons[0], Qt::LeftButton);
     EXPECT_EQ(m_renders, 1);
+}
+// A number typed into a page's value box beyond the range of the operator's description is taken as
+// the range's end, and the stack stores the end's value.
+TEST_F(DockEditing, TypedValuesBeyondTheRangeAreClampedToTheDescription)
+{
+    m_stack.SetDisplayName(QStringLiteral("Teststapel"));
+    AddOperator(m_stack, kFattal, {{0, {0.0f}}, {0, {0.5f}}});
+    AddOperator(m_stack, kProbe, {{0, {0.3f}}, {0, {0.3f}}});
+    m_dock->SetCurrentPostProcessing(&m_stack);
+    const struct
+    {
+        int row;
+        int slider;
+        const char* typed;
+        int position;
+        float stored;
+    } cases[] = {
+        {1, 0, "25000", 10000, 1.0f}, // "Eins", 0..10000
+        {1, 0, "10001", 10000, 1.0f},
+        {1, 0, "2500", 2500, 0.25f}, // within the range: as typed
+        {0, 1, "250", 100, 1.0f},    // the tone mapping's "Intensität", 0..100
+        {0, 1, "99999999999", 100, 1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        List()->setCurrentRow(c.row);
+        const int page = m_dock->FindOperatorListItemIdxByRow(c.row);
+        HDRSlider* slider = m_dock->m_aParameterSets[page].m_aSliders[c.slider];
+        slider->SetValueInt(slider->minimum() + 1);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(slider->ValueBox()->isVisible()) << c.typed;
+        slider->ValueBox()->setFocus();
+        slider->ValueBox()->selectAll();
+        QTest::keyClicks(slider->ValueBox(), QString::fromLatin1(c.typed));
+        QTest::keyClick(slider->ValueBox(), Qt::Key_Return);
+        EXPECT_EQ(slider->GetValueInt(), c.position) << c.typed;
+        EXPECT_EQ(slider->ValueBox()->value(), c.position) << c.typed;
+        EXPECT_FLOAT_EQ(m_stack.m_vOperators[c.row].vParameters[c.slider].pfValues[0], c.stored) << c.typed;
+    }
+    // The description's ranges are the sliders' ranges.
+    EXPECT_EQ(m_dock->m_aParameterSets[m_dock->FindOperatorListItemIdxByRow(1)].m_aSliders[0]->maximum(), 10000);
+    EXPECT_EQ(m_dock->m_aParameterSets[m_dock->FindOperatorListItemIdxByRow(0)].m_aSliders[1]->maximum(), 100);
 }
 } // namespace dock_editing_test

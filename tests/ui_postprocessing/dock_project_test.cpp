@@ -234,6 +234,8 @@ TEST_F(DockProject, ModeKeysChooseTheLayout)
         EXPECT_EQ(m_dock->m_pChosenFilterGroupBox->isVisible(), c.expertLayout);
         EXPECT_EQ(m_dock->m_pParameterStackedWidget->isVisible(), c.expertLayout);
         EXPECT_TRUE(m_dock->m_pHDRAlgorithmGroupBox->isVisible());
+        // The look panels' sections show in expert mode, folded.
+        EXPECT_EQ(m_dock->m_apLookCollapsibles[0]->isVisible(), c.expertLayout);
         EXPECT_FALSE(m_dock->m_pGreyScaleGroupBox->isVisible());
         EXPECT_FALSE(m_dock->m_pPostProcessCollapsible->isVisible());
     }

@@ -49,7 +49,8 @@ TEST_F(LightPanel, StartsAsDaylightWithoutProtectionAndHidden)
     EXPECT_FLOAT_EQ(RenderedEdgeExponent(), 1.0f);
     EXPECT_EQ(m_dock->m_pEdgeProtectSlider->GetValueInt(), 0);
     EXPECT_FALSE(m_dock->m_pLightEffectGroupBox->isVisible());
-    EXPECT_TRUE(m_dock->m_pEdgeProtectSlider->isHidden());
+    // The panel shows in expert mode with its detail protection.
+    EXPECT_FALSE(m_dock->m_pEdgeProtectSlider->isHidden());
     EXPECT_EQ(Button(1)->text(), QStringLiteral("Dämmerung"));
     EXPECT_EQ(Button(0)->height(), 20);
     GrabPanel(m_dock->m_pLightEffectGroupBox, QStringLiteral("light_panel"));

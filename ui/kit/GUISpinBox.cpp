@@ -1,5 +1,7 @@
 #include "kit/GUISpinBox.h"
 
+#include <algorithm>
+
 #include "kit/support/Helper.h"
 
 #include <QSignalBlocker>
@@ -110,6 +112,46 @@ void CSpinBoxExt::UpdateStyleSheet()
     m_cAppliedColor = m_cModifiedColor;
     m_bAppliedModified = modified;
     m_bSheetApplied = true;
+}
+
+} // namespace GUI
+
+namespace GUI {
+
+bool CSpinBox::TypedNumber(const QString& text, qlonglong* value) const
+{
+    QString body = text;
+    if (!prefix().isEmpty() && body.startsWith(prefix()))
+        body.remove(0, prefix().size());
+    if (!suffix().isEmpty() && body.endsWith(suffix()))
+        body.chop(suffix().size());
+    body = body.trimmed();
+    bool ok = false;
+    *value = locale().toLongLong(body, &ok);
+    if (!ok)
+        *value = body.toLongLong(&ok);
+    return ok;
+}
+
+QValidator::State CSpinBox::validate(QString& text, int& pos) const
+{
+    const QValidator::State state = QSpinBox::validate(text, pos);
+    qlonglong typed = 0;
+    if (state == QValidator::Invalid && m_bClampTyped && TypedNumber(text, &typed))
+        return QValidator::Intermediate;
+    return state;
+}
+
+void CSpinBox::fixup(QString& text) const
+{
+    qlonglong typed = 0;
+    if (m_bClampTyped && TypedNumber(text, &typed))
+    {
+        const qlonglong clamped = std::clamp<qlonglong>(typed, minimum(), maximum());
+        text = prefix() + textFromValue(static_cast<int>(clamped)) + suffix();
+        return;
+    }
+    QSpinBox::fixup(text);
 }
 
 } // namespace GUI

@@ -48,6 +48,21 @@ class CSpinBox : public CSpinBoxBase<QSpinBox>
     Q_OBJECT
 public:
     explicit CSpinBox(QWidget* parent = nullptr) : CSpinBoxBase<QSpinBox>(parent) {}
+
+    // With clamping, a typed number beyond the range is taken as the nearest end of the range when it
+    // is committed, instead of the keystroke that left the range being refused.
+    void SetClampTyped(bool clamp) { m_bClampTyped = clamp; }
+    bool ClampTyped() const { return m_bClampTyped; }
+
+protected:
+    QValidator::State validate(QString& text, int& pos) const override;
+    void fixup(QString& text) const override;
+
+private:
+    // The typed text as a whole number; false when it is none.
+    bool TypedNumber(const QString& text, qlonglong* value) const;
+
+    bool m_bClampTyped = false;
 };
 
 class CDoubleSpinBox : public CSpinBoxBase<QDoubleSpinBox>

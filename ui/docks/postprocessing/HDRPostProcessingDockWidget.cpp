@@ -525,6 +525,9 @@ void HDRPostProcessingDockWidget::BuildParameterPage(int idx)
             slider->SetEnabled(enabled);
             slider->SetValueF(value);
             slider->SetCenterValueF(value);
+            // A number typed beyond the description's range counts as the range's end.
+            if (slider->ValueBox())
+                slider->ValueBox()->SetClampTyped(true);
             connect(slider, &HDRSlider::valueUpdated, this, &HDRPostProcessingDockWidget::parameterValueChanged);
             set.m_aSliders.append(slider);
             if (texture)

@@ -136,7 +136,8 @@ public:
 
     // The per-user data folder (ends in a slash).
     void SetInitialUserPath(const QString& path);
-    // Open and close "collapsibles.ini" in the user folder; the sections' state lives in projects.
+    // Read and write "collapsibles.ini" in the user folder: the open state of the look panels'
+    // sections (the catalogue sections' state lives in projects).
     void CollapsiblesFromSettings();
     void CollapsiblesToSettings();
 
@@ -226,7 +227,7 @@ public:
 
     QString m_sInfoText;
     QString m_sUserPath;
-    // Calls of the two collapsibles operations, which leave no other trace.
+    // Calls of the two collapsibles operations.
     int m_iCollapsiblesFromSettingsCalls = 0;
     int m_iCollapsiblesToSettingsCalls = 0;
     QPushButton* m_pExpertModeButton = nullptr;
@@ -341,6 +342,12 @@ public:
     QPushButton* m_pStencilOpenButton = nullptr;
     QPushButton* m_pStencilViewButton = nullptr;
     QGroupBox* m_pWebAnimGroupBox = nullptr;
+    // The look panels that expert mode shows, each folded into a section of its own (grey conversion,
+    // film type, light effect, structure, optimiser, retouch, web animation); their open states live
+    // in "collapsibles.ini".
+    static constexpr int kLookSections = 7;
+    HDRCollapsible* m_apLookCollapsibles[kLookSections] = {};
+    QGroupBox* LookPanel(int section) const;
     QPushButton* m_pExportLRButton = nullptr;
     QPushButton* m_pExportPSButton = nullptr;
     QPushButton* m_pExportPSEButton = nullptr;
@@ -467,6 +474,8 @@ private:
     // Stencil copy mode := the view switch's state; returns that state.
     void InitializeWebAnimArea();
     void InitializeFilterStack(QWidget* parent);
+    // Puts each look panel into a collapsed section in the panel's place.
+    void FoldLookPanels();
     // After a look change: gallery stopped, both change flags of the current stack set, the current
     // result rendered, the gallery restarted.
     void RefreshAfterLookChange();

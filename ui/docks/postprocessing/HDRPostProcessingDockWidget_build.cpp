@@ -75,6 +75,7 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
     InitializeWebAnimArea();
     TimingLine(stamp, "InitializeWebAnimArea");
     InitializeFilterStack(parent);
+    FoldLookPanels();
     TimingLine(stamp, "InitializeFilterStack");
 
     AddBuiltInDescription();
@@ -144,7 +145,38 @@ void HDRPostProcessingDockWidget::InitializeEditingMode()
     m_pExpertModeButton->setToolTip(ToolTip(Tr("tooltip Expertenmodus Button")));
     connect(m_pExpertModeButton, &QPushButton::clicked, this,
             &HDRPostProcessingDockWidget::modeButtonClicked);
-    m_pExpertModeButton->hide();
+}
+
+QGroupBox* HDRPostProcessingDockWidget::LookPanel(int section) const
+{
+    QGroupBox* const panels[kLookSections] = {m_pGreyScaleGroupBox, m_pFilmTypeGroupBox,  m_pLightEffectGroupBox,
+                                              m_pStructureGroupBox, m_pOptimizerGroupBox, m_pStencilGroupBox,
+                                              m_pWebAnimGroupBox};
+    return section >= 0 && section < kLookSections ? panels[section] : nullptr;
+}
+
+void HDRPostProcessingDockWidget::FoldLookPanels()
+{
+    for (int section = 0; section < kLookSections; ++section)
+    {
+        QGroupBox* panel = LookPanel(section);
+        auto* collapsible = new HDRCollapsible(this);
+        collapsible->SetHeader(panel->title());
+        collapsible->setMaximumWidth(285);
+        // The panels' titles are longer than the catalogue sections': the header's width.
+        collapsible->m_pTitleLabel->setFixedWidth(230);
+        // The section's header names the panel: the box inside draws neither frame nor title.
+        panel->setObjectName(QStringLiteral("lookPanel"));
+        panel->setStyleSheet(QStringLiteral("QGroupBox#lookPanel { border: none; margin-top: 0px; padding-top: 0px; }"
+                                            " QGroupBox#lookPanel::title { color: transparent; height: 0px; }"));
+        const int at = m_pContentLayout->indexOf(panel);
+        m_pContentLayout->removeWidget(panel);
+        m_pContentLayout->insertWidget(at, collapsible);
+        collapsible->AddWidget(panel, true, true);
+        collapsible->Collapse(false);
+        collapsible->hide();
+        m_apLookCollapsibles[section] = collapsible;
+    }
 }
 
 void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget*)

@@ -57,7 +57,6 @@ void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
 
     setTonemappingMultipleModeByButtonState();
     WriteModes([this](SPostProcessingModes& m) { m.fEdgeProtect = m_pEdgeProtectSlider->GetValueF(); });
-    m_pEdgeProtectSlider->hide();
     m_pLightEffectGroupBox->hide();
 }
 

@@ -126,15 +126,23 @@ void HDRPostProcessingDockWidget::modeButtonClicked()
 
 void HDRPostProcessingDockWidget::SetupDockWidgetByMode()
 {
-    QWidget* const panels[7] = {m_pGreyScaleGroupBox, m_pFilmTypeGroupBox,  m_pLightEffectGroupBox,
-                                m_pStructureGroupBox, m_pOptimizerGroupBox, m_pStencilGroupBox,
-                                m_pWebAnimGroupBox};
+    // The look panels show in expert mode, each in its section, folded as the user left it.
+    const auto showLooks = [this](bool show)
+    {
+        for (int section = 0; section < kLookSections; ++section)
+        {
+            HDRCollapsible* collapsible = m_apLookCollapsibles[section];
+            if (!collapsible)
+                continue;
+            collapsible->setVisible(show);
+            LookPanel(section)->setVisible(show && collapsible->IsOpened());
+        }
+    };
     if (m_pExpertModeButton->isChecked())
     {
         m_pTonemappingCollapsible->hide();
         m_pPostProcessCollapsible->hide();
-        for (QWidget* panel : panels)
-            panel->hide();
+        showLooks(true);
         m_pHDRAlgorithmGroupBox->show();
         m_pChosenFilterGroupBox->show();
         m_pParameterStackedWidget->setVisible(m_pChosenFilterListWidget->count() > 0);
@@ -144,8 +152,7 @@ void HDRPostProcessingDockWidget::SetupDockWidgetByMode()
         m_pTonemappingCollapsible->hide();
         m_pPostProcessCollapsible->hide();
         m_pHDRAlgorithmGroupBox->show();
-        for (QWidget* panel : panels)
-            panel->hide();
+        showLooks(false);
         m_pChosenFilterGroupBox->hide();
         m_pParameterStackedWidget->hide();
     }

@@ -168,16 +168,45 @@ void HDRPostProcessingDockWidget::GetInfoText(QString& text)
     text = m_sInfoText;
 }
 
+namespace
+{
+// Keys of the look panels' sections in "collapsibles.ini", in section order.
+const char* const kLookSectionKeys[HDRPostProcessingDockWidget::kLookSections] = {
+    "GreyScale", "FilmType", "LightEffect", "StructureAssistant", "Optimizer", "Retouch", "WebAnimation"};
+
+QString LookSectionKey(int section)
+{
+    return QStringLiteral("PostProcessingDock/") + QLatin1String(kLookSectionKeys[section]) +
+           QStringLiteral("Opened");
+}
+} // namespace
+
 void HDRPostProcessingDockWidget::CollapsiblesFromSettings()
 {
     ++m_iCollapsiblesFromSettingsCalls;
     CSettingsFile settingsFile(m_sUserPath + QStringLiteral("collapsibles.ini"), CSettingsFile::eRead);
+    for (int section = 0; section < kLookSections; ++section)
+    {
+        HDRCollapsible* collapsible = m_apLookCollapsibles[section];
+        const QVariant opened = settingsFile->value(LookSectionKey(section));
+        if (!collapsible || !opened.isValid())
+            continue;
+        const bool shown = collapsible->isVisibleTo(this);
+        collapsible->Collapse(opened.toBool());
+        // A section of the other mode keeps its panel hidden.
+        if (!shown)
+            LookPanel(section)->hide();
+    }
 }
 
 void HDRPostProcessingDockWidget::CollapsiblesToSettings()
 {
     ++m_iCollapsiblesToSettingsCalls;
     CSettingsFile settingsFile(m_sUserPath + QStringLiteral("collapsibles.ini"));
+    for (int section = 0; section < kLookSections; ++section)
+        if (m_apLookCollapsibles[section])
+            settingsFile->setValue(LookSectionKey(section), m_apLookCollapsibles[section]->IsOpened());
+    settingsFile.Save();
 }
 
 void HDRPostProcessingDockWidget::SetDynamicStyleSheets()

@@ -193,6 +193,11 @@ void HDRPostProcessingDockWidget::SetCurrentPostProcessing(CPostProcessing* pres
     preset->SetGreyScaleColor(m_pGreyScaleHueSlider->GetValueF());
     preset->SetGreyScaleSaturation(m_pGreyScaleIntensitySlider->GetValueF());
     preset->SetFilmTyp(m_pFilmTypeComboBox->currentData(Qt::UserRole).toInt());
+    preset->SetStructureData(getStructureType(), m_pStructureSmoothSlider->GetValueF(),
+                             m_apStructureValueSliders[0]->GetValueF(), m_apStructureValueSliders[1]->GetValueF(),
+                             m_apStructureValueSliders[2]->GetValueF(), m_apStructureValueSliders[3]->GetValueF(),
+                             m_pStructureShowButton->isChecked(), m_aiStructureColors[0], m_aiStructureColors[1],
+                             m_aiStructureColors[2], m_aiStructureColors[3]);
 
     m_pChosenFilterListWidget->clear();
     const int n = preset->m_vOperators.size();

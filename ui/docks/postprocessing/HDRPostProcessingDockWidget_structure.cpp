@@ -259,11 +259,17 @@ void HDRPostProcessingDockWidget::setStructureType(int type)
 
 void HDRPostProcessingDockWidget::HandOnStructureData(int type)
 {
-    emit tileStructureChanged(
-        type, m_pStructureSmoothSlider->GetValueF(), m_apStructureValueSliders[0]->GetValueF(),
-        m_apStructureValueSliders[1]->GetValueF(), m_apStructureValueSliders[2]->GetValueF(),
-        m_apStructureValueSliders[3]->GetValueF(), m_pStructureShowButton->isChecked(), m_aiStructureColors[0],
-        m_aiStructureColors[1], m_aiStructureColors[2], m_aiStructureColors[3]);
+    const float smooth = m_pStructureSmoothSlider->GetValueF();
+    const float v[4] = {m_apStructureValueSliders[0]->GetValueF(), m_apStructureValueSliders[1]->GetValueF(),
+                        m_apStructureValueSliders[2]->GetValueF(), m_apStructureValueSliders[3]->GetValueF()};
+    const bool show = m_pStructureShowButton->isChecked();
+    emit tileStructureChanged(type, smooth, v[0], v[1], v[2], v[3], show, m_aiStructureColors[0],
+                              m_aiStructureColors[1], m_aiStructureColors[2], m_aiStructureColors[3]);
+    // The stack on screen renders with it as well, whether or not a gallery tile holds it.
+    if (m_pCurrentPostProcessing)
+        m_pCurrentPostProcessing->SetStructureData(type, smooth, v[0], v[1], v[2], v[3], show,
+                                                   m_aiStructureColors[0], m_aiStructureColors[1],
+                                                   m_aiStructureColors[2], m_aiStructureColors[3]);
 }
 
 void HDRPostProcessingDockWidget::structureTypButtonClicked()
