@@ -34,6 +34,27 @@ __attribute__((target("avx2"))) void reciprocalSumsEight(uint16_t* const* maps, 
     const __m256i positive = _mm256_cmpgt_epi32(sum, _mm256_setzero_si256());
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(tmp), _mm256_and_si256(q, positive));
 }
+// A frame's pixel at the noise floor shows the camera's noise, not the scene: the colour processing
+// amplifies the channels' noise unequally, and clipped at black it averages to a tint (magenta, as a
+// rule). Such a pixel's weight is scaled down along the floor's ramp, never to nothing, so that where
+// every frame lies on the floor their weights keep their proportions.
+void attenuateNoiseFloor(uint16_t* const* maps, const uint16_t* const* pictures, int n, int64_t base, int w)
+{
+    using namespace MP;
+    for (int i = 0; i < n; ++i)
+    {
+        if (pictures[i] == nullptr)
+            continue;
+        uint16_t* m = maps[i] + base;
+        const uint16_t* p = pictures[i] + base * 3;
+        for (int x = 0; x < w; ++x, p += 3)
+        {
+            const uint32_t y = (p[0] * kNoiseFloorLumR + p[1] * kNoiseFloorLumG + p[2] * kNoiseFloorLumB) >> 14;
+            if (y < kNoiseFloorTop)
+                m[x] = static_cast<uint16_t>((m[x] * NoiseFloorFactor(y)) >> 16);
+        }
+    }
+}
 } // namespace
 
 int MP_UI_normalizeWeightmaps(MP_HDR_DATA* d, int y0, int y1, int preferFirst)
@@ -41,10 +62,14 @@ int MP_UI_normalizeWeightmaps(MP_HDR_DATA* d, int y0, int y1, int preferFirst)
     if (d == nullptr)
         return -1;
     uint16_t* maps[MP_HDR_MAX_SLOTS];
+    const uint16_t* pictures[MP_HDR_MAX_SLOTS];
     int n = 0;
     for (int i = 0; i < MP_HDR_MAX_SLOTS; ++i)
         if (d->weightmap[i] != nullptr)
+        {
+            pictures[n] = d->picture[i];
             maps[n++] = d->weightmap[i];
+        }
     const int w = d->width;
     if (n < 2 || w < 1)
         return 0;
@@ -61,6 +86,7 @@ int MP_UI_normalizeWeightmaps(MP_HDR_DATA* d, int y0, int y1, int preferFirst)
         const int64_t base = static_cast<int64_t>(y) * w;
         if (sumMode)
         {
+            attenuateNoiseFloor(maps, pictures, n, base, w);
             for (int x = 0; x < eights; x += 8)
                 reciprocalSumsEight(maps, n, base + x, tmp + x);
             for (int x = eights; x < w; ++x)

@@ -6,7 +6,8 @@
 // (RelWithDebInfo with the sanitizers, as CI builds them; a Release build gives the same hashes),
 // run with exactly the arguments below; each output decoded with FreeImage and its samples hashed
 // with Fnv1a() over the sample values, top row first, R G B (16-bit values as two little-endian
-// bytes, floats by their four bytes).
+// bytes, floats by their four bytes). The merge's noise floor (dark frames' weights scaled down where
+// their pixels hold only noise) changed every result on purpose: the hashes were made again with it.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -126,8 +127,8 @@ TEST(RoadSamplesGuard, StreetBracketOutputsKeepTheirSamples)
         files << QDir(folder).filePath(QString::fromLatin1(n) + QStringLiteral(".png"));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    RunAndCompare({"street", "1024x680 rgb16 3f2758d1cf02a0da", "1024x680 rgbf a261941d39b2181e",
-                   "1024x680 rgb16 f16821b09e445dfd"},
+    RunAndCompare({"street", "1024x680 rgb16 d60776422df734ae", "1024x680 rgbf 62273d20bd1e268a",
+                   "1024x680 rgb16 7a345f1bebcd37ae"},
                   files, dir);
 }
 
@@ -140,12 +141,12 @@ TEST(RoadSamplesGuard, SampleBracketOutputsKeepTheirSamples)
         SBracketCase expected;
         QStringList sampleArgs;
     } cases[] = {
-        {{"sample jpeg 1024x680", "1024x680 rgb16 94e5bf097be21ac6", "1024x680 rgbf f6c5072db75e065a",
-          "1024x680 rgb16 be8f8451caa176b0"},
+        {{"sample jpeg 1024x680", "1024x680 rgb16 40c1a5e2c647683c", "1024x680 rgbf 43200001b189815c",
+          "1024x680 rgb16 1103359a14a52323"},
          {}},
         // 16-bit TIFF frames; the series comes out at an odd width (767 x 500).
-        {{"sample tiff 333x217", "767x500 rgb16 624846247b191dc4", "767x500 rgbf 90d7e83616ffd3ae",
-          "767x500 rgb16 95de35d9369c6ae7"},
+        {{"sample tiff 333x217", "767x500 rgb16 7782c66d736bd1bf", "767x500 rgbf 437597ce137f4617",
+          "767x500 rgb16 0809ea142ad89da6"},
          {QStringLiteral("--tiff"), QStringLiteral("--size"), QStringLiteral("333x217")}},
     };
     for (const auto& c : cases)

@@ -212,7 +212,7 @@ TEST_F(DeGhostOptimiser, StopsAfterSevenSteps)
 // The search over a real series: the street bracket loaded headless, in preview mode with real-time
 // merges and the merge dock's start method. Here the de-ghosting weights change the result a little
 // (spans of 0.007 to 0.009 at a mean of 0.29): no scene kind reaches a tenth, the last one stays, and
-// the bisection runs all seven steps, to 19 of 200. The same bracket in the editor is pinned by the
+// the bisection runs all seven steps, to 21 of 200. The same bracket in the editor is pinned by the
 // processing group.
 TEST_F(DeGhostOptimiser, StreetBracketSeriesWithoutAWindow)
 {
@@ -251,7 +251,7 @@ TEST_F(DeGhostOptimiser, StreetBracketSeriesWithoutAWindow)
     EXPECT_GT(steps.MeanLuminance(), 0.0f) << "a merged result was measured";
     EXPECT_TRUE(result.bDeGhostLocal);
     EXPECT_EQ(result.iDeGhostLocalMethod, 3);
-    EXPECT_EQ(result.fDeGhostBlend, 19.0f / 200.0f);
+    EXPECT_EQ(result.fDeGhostBlend, 21.0f / 200.0f);
     // Every step wrote its record where the series reads it: the last one is the result.
     const SRawDevSettings stored = DocumentSettings()->RawDev();
     EXPECT_EQ(stored.iDeGhostLocalMethod, result.iDeGhostLocalMethod);

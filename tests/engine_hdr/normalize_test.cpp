@@ -99,6 +99,55 @@ TEST_F(Normalize, SumModeGivesEachPixelItsShare)
     }
 }
 
+// Frames with pictures: a pixel at the noise floor (black, or dark with noise) keeps the least share of
+// its weight, one above the floor all of it, one on the ramp its part, before the sum normalisation;
+// where every frame lies on the floor the weights keep their proportions; the focus mode's
+// strongest-wins rule sees no floor.
+TEST_F(Normalize, WeightsOfPixelsAtTheNoiseFloorAreScaledDownBeforeTheSum)
+{
+    MP_UI_SetHDRNormalizeMode(0);
+    // Grey levels of the dark frame's pixels: black, the floor's bottom, half way up its ramp, its top,
+    // mid grey; a tinted pixel whose luminance is on the floor. The bright frame is mid grey throughout.
+    const uint16_t mid = (MP::kNoiseFloorBottom + MP::kNoiseFloorTop) / 2;
+    const std::array<std::array<uint16_t, 3>, 6> dark = {{{0, 0, 0},
+                                                          {1311, 1311, 1311},
+                                                          {mid, mid, mid},
+                                                          {5243, 5243, 5243},
+                                                          {30000, 30000, 30000},
+                                                          {3000, 0, 3000}}};
+    std::vector<uint16_t> darkPicture, brightPicture(6 * 3, 30000);
+    for (const auto& p : dark)
+        darkPicture.insert(darkPicture.end(), p.begin(), p.end());
+    const std::vector<std::vector<uint16_t>> in = {std::vector<uint16_t>(6, 40000), std::vector<uint16_t>(6, 20000)};
+    Maps m(6, 1, in);
+    m.data.picture[0] = darkPicture.data();
+    m.data.picture[1] = brightPicture.data();
+    ASSERT_EQ(MP_UI_normalizeWeightmaps(&m.data, 0, 1, 1), 0);
+    std::vector<std::vector<uint16_t>> scaled = in;
+    const uint32_t factors[6] = {1024, 1024, (mid - 1311u) * 65536u / (5243u - 1311u), 65536, 65536, 1024};
+    for (int x = 0; x < 6; ++x)
+        scaled[0][x] = static_cast<uint16_t>((40000u * factors[x]) >> 16);
+    EXPECT_EQ(m.maps, SumRule(scaled));
+    EXPECT_LT(m.maps[0][0], 2048);             // black: the bright frame takes 97 %
+    EXPECT_EQ(m.maps[0][4], SumRule(in)[0][4]); // above the floor: as without it
+
+    // Both frames black: the proportions stay.
+    std::vector<uint16_t> black(6 * 3, 0);
+    Maps b(6, 1, in);
+    b.data.picture[0] = black.data();
+    b.data.picture[1] = black.data();
+    ASSERT_EQ(MP_UI_normalizeWeightmaps(&b.data, 0, 1, 1), 0);
+    for (int x = 0; x < 6; ++x)
+        EXPECT_NEAR(static_cast<double>(b.maps[0][x]) / b.maps[1][x], 2.0, 0.01) << x;
+
+    MP_UI_SetHDRNormalizeMode(1);
+    Maps f(6, 1, in);
+    f.data.picture[0] = black.data();
+    f.data.picture[1] = brightPicture.data();
+    ASSERT_EQ(MP_UI_normalizeWeightmaps(&f.data, 0, 1, 1), 0);
+    EXPECT_EQ(f.maps[0], std::vector<uint16_t>(6, 65535));
+}
+
 // The sums' reciprocals eight pixels at a time against one at a time: widths around the lane count,
 // two to nine maps, zero sums, lone weights and full weights, bit for bit.
 TEST_F(Normalize, SumModeEightLanesMatchOneAtATime)

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "lib/sample_writer.h"
 
@@ -327,6 +328,39 @@ TEST(ExposureRowTitle, NamesTheImageAndItsExposureValueAgainstTheMaster)
     EXPECT_EQ(HDRExposureGroupBox::Title(&bare, nullptr), QStringLiteral("b.jpg"));
 }
 
+// Frames without exposure times: each labelled along the bracket's order of brightness against the
+// master, whatever the order of the files; without the bracket, against the master alone.
+TEST(ExposureRowTitle, FramesWithoutTimesAreLabelledAlongTheBracket)
+{
+    const unsigned w = 400, h = 30;
+    const auto frame = [w, h](CExposure& e, const char* name, int ev)
+    {
+        e.m_strFileName = QString::fromLatin1(name);
+        e.m_uiPreviewWidth = w;
+        e.m_uiPreviewHeight = h;
+        e.m_pusPreviewBuffer = static_cast<unsigned short*>(std::malloc(sizeof(unsigned short) * w * h * 3));
+        for (unsigned y = 0; y < h; ++y)
+            for (unsigned x = 0; x < w; ++x)
+            {
+                // Linear light over three decades, exposed by 2^ev, through the sRGB curve.
+                const double l = std::min(1.0, std::pow(10.0, -3.0 + 3.0 * x / (w - 1)) * std::ldexp(0.5, ev));
+                const double v = l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1.0 / 2.4) - 0.055;
+                for (unsigned c = 0; c < 3; ++c)
+                    e.m_pusPreviewBuffer[(y * w + x) * 3 + c] = static_cast<unsigned short>(std::lround(v * 65535.0));
+            }
+    };
+    CExposure bright, dark, master;
+    frame(bright, "b.png", 2);
+    frame(dark, "d.png", -2);
+    frame(master, "m.png", 0);
+    master.m_bMaster = true;
+    const QVector<CExposure*> bracket = {&bright, &dark, &master};
+    EXPECT_EQ(HDRExposureGroupBox::Title(&bright, &master, bracket), QStringLiteral("b.png  (+2.0 EV)"));
+    EXPECT_EQ(HDRExposureGroupBox::Title(&dark, &master, bracket), QStringLiteral("d.png  (-2.0 EV)"));
+    EXPECT_EQ(HDRExposureGroupBox::Title(&master, &master, bracket), QStringLiteral("* m.png  (0 EV)"));
+    EXPECT_EQ(HDRExposureGroupBox::Title(&dark, &master), QStringLiteral("d.png  (-2.0 EV)"));
+}
+
 TEST_F(ExposureDockRows, EmptyingARowClearsItButARefreshWithoutExposureDoesNothing)
 {
     LoadSeries(3);
@@ -373,16 +407,23 @@ double TitleEv(const QString& title)
 }
 } // namespace
 
-// PNG brackets of known spacing, without exposure times: every row shows its frame's exposure against
-// the master within 0.3 EV, however much of the bright frames is clipped.
+// PNG brackets of known spacing under camera-like curves, without exposure times: every row shows its
+// frame's exposure against the master within 0.3 EV (a 2-stop spacing within 0.5), however much of the
+// bright frames is clipped.
 TEST_F(ExposureDockRows, BracketsWithoutExposureTimesShowTheirSpacing)
 {
     struct SCase
     {
         const char* pName;
         bool bSeven;
+        SampleWriter::SSettings::EResponse eResponse;
+        double fTolerance;
     };
-    const SCase cases[] = {{"three frames two stops apart", false}, {"seven frames one stop apart", true}};
+    const SCase cases[] = {
+        {"three frames two stops apart, sRGB curve", false, SampleWriter::SSettings::EResponse::Srgb, 0.3},
+        {"seven frames one stop apart, sRGB curve", true, SampleWriter::SSettings::EResponse::Srgb, 0.3},
+        {"three frames two stops apart, filmic curve", false, SampleWriter::SSettings::EResponse::Filmic, 0.5},
+    };
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.pName);
@@ -391,7 +432,8 @@ TEST_F(ExposureDockRows, BracketsWithoutExposureTimesShowTheirSpacing)
         s.iHeight = 320;
         s.bPng = true;
         s.bSeven = c.bSeven;
-        s.strFolder = m_dir.filePath(QString::fromLatin1(c.bSeven ? "seven" : "three"));
+        s.eResponse = c.eResponse;
+        s.strFolder = m_dir.filePath(QString::fromLatin1(c.pName).replace(QLatin1Char(' '), QLatin1Char('_')));
         QVector<SampleWriter::SWritten> written;
         QString error;
         ASSERT_TRUE(SampleWriter::Write(s, &written, &error)) << error.toStdString();
@@ -425,13 +467,17 @@ TEST_F(ExposureDockRows, BracketsWithoutExposureTimesShowTheirSpacing)
             const double expected = evs.value(e->m_strFileName) - evs.value(master->m_strFileName);
             const double ev = TitleEv(Row(i)->title());
             shown << Row(i)->title();
-            EXPECT_NEAR(ev, expected, 0.3) << Row(i)->title().toStdString();
+            EXPECT_NEAR(ev, expected, c.fTolerance) << Row(i)->title().toStdString();
         }
         QWidget* grabbed = dock->widget() ? dock->widget() : dock;
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_mergedock-grabs");
         QDir().mkpath(folder);
         EXPECT_TRUE(grabbed->grab().save(folder + QStringLiteral("/exposure-values-") +
-                                         QLatin1String(c.bSeven ? "seven" : "three") + QStringLiteral(".png")))
+                                         QLatin1String(c.bSeven ? "seven" : "three") +
+                                         QLatin1String(c.eResponse == SampleWriter::SSettings::EResponse::Filmic
+                                                           ? "-filmic"
+                                                           : "") +
+                                         QStringLiteral(".png")))
             << shown.join(QLatin1Char('\n')).toStdString();
     }
 }

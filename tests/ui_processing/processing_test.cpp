@@ -619,7 +619,7 @@ TEST_F(Processing, HostMembersFromAWorkerArriveOnTheGuiThread)
 
 // The de-ghosting optimiser on the street bracket in preview mode, started by its button: as in the
 // headless search of the core group, the weights change the result a little, no scene kind reaches
-// a tenth, the last one stays and the bisection runs its seven steps, here to 20 of 200.
+// a tenth, the last one stays and the bisection runs its seven steps, here to 18 of 200.
 TEST_F(Processing, DeGhostOptimiserOnTheStreetBracketSettlesOnItsRecordedValues)
 {
     Load(true);
@@ -638,9 +638,9 @@ TEST_F(Processing, DeGhostOptimiserOnTheStreetBracketSettlesOnItsRecordedValues)
     const SRawDevSettings raw = DocumentSettings()->RawDev();
     EXPECT_TRUE(raw.bDeGhostLocal);
     EXPECT_EQ(raw.iDeGhostLocalMethod, 3);
-    EXPECT_EQ(raw.fDeGhostBlend, 20.0f / 200.0f);
+    EXPECT_EQ(raw.fDeGhostBlend, 18.0f / 200.0f);
     EXPECT_TRUE(dock->m_pDeGhostLocalCheckBox->isChecked());
     EXPECT_EQ(dock->m_pDeGhostLocalComboBox->currentIndex(), 3);
-    EXPECT_EQ(dock->m_pDeGhostBlendSlider->GetValueF(), 20.0f / 200.0f);
+    EXPECT_EQ(dock->m_pDeGhostBlendSlider->GetValueF(), 18.0f / 200.0f);
 }
 } // namespace

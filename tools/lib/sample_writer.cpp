@@ -91,7 +91,7 @@ std::vector<SRgb> Render(const SSettings& s, bool moved)
     return out;
 }
 
-// The camera: exposure by 2^ev, clipping, a 1/2.2 response.
+// The camera: exposure by 2^ev, clipping, the settings' response.
 FIBITMAP* Expose(const std::vector<SRgb>& radiance, const SSettings& s, int ev)
 {
     const int w = s.iWidth, h = s.iHeight;
@@ -99,7 +99,22 @@ FIBITMAP* Expose(const std::vector<SRgb>& radiance, const SSettings& s, int ev)
     if (!bm)
         return nullptr;
     const float gain = 0.35f * std::ldexp(1.0f, ev);
-    auto response = [gain](float v) { return std::pow(std::min(1.0f, std::max(0.0f, v * gain)), 1.0f / 2.2f); };
+    const SSettings::EResponse curve = s.eResponse;
+    auto srgb = [](float l)
+    { return l <= 0.0031308f ? 12.92f * l : 1.055f * std::pow(l, 1.0f / 2.4f) - 0.055f; };
+    auto response = [gain, curve, srgb](float v)
+    {
+        const float l = std::max(0.0f, v * gain);
+        switch (curve)
+        {
+        case SSettings::EResponse::Srgb:
+            return srgb(std::min(1.0f, l));
+        case SSettings::EResponse::Filmic:
+            return srgb(std::min(1.0f, l * (1.0f + l / 4.0f) / (1.0f + l)));
+        default:
+            return std::pow(std::min(1.0f, l), 1.0f / 2.2f);
+        }
+    };
     ForEachRow(h, [&](int y) {
         BYTE* line = FreeImage_GetScanLine(bm, h - 1 - y);
         const SRgb* src = radiance.data() + static_cast<size_t>(y) * w;

@@ -24,6 +24,15 @@ struct SSettings
     float fStreet = 0.0f;
     // Without, the files carry no capture time (their exposure times stay).
     bool bCaptureTimes = true;
+    // The camera's response: a pure 1/2.2 power, the sRGB curve, or a filmic one (a soft shoulder under
+    // the sRGB curve); each clips at full scale.
+    enum class EResponse
+    {
+        Gamma,
+        Srgb,
+        Filmic
+    };
+    EResponse eResponse = EResponse::Gamma;
     QString strFolder;
     QString strName = QStringLiteral("sample");
 };

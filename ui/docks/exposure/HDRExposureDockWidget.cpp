@@ -176,7 +176,7 @@ void HDRExposureDockWidget::UpdateDisplay(CExposureSeries* series, bool refreshO
         {
             if (i < count)
             {
-                m_pExposureGroupBoxes[i]->SetReference(series->m_pMaster);
+                m_pExposureGroupBoxes[i]->SetReference(series->m_pMaster, series->m_vecExposures);
                 m_pExposureGroupBoxes[i]->SetExposure(series->m_vecExposures[i], false);
                 ++m_iShownRows;
             }

@@ -137,7 +137,8 @@ void HDRExposureGroupBox::DrawPictures(CExposure* exposure)
         QPixmap::fromImage(exposure->CreatePixmapFromWeightmap(m_pWeightmapLabel->width(), m_pWeightmapLabel->height())));
 }
 
-QString HDRExposureGroupBox::Title(const CExposure* exposure, const CExposure* reference)
+QString HDRExposureGroupBox::Title(const CExposure* exposure, const CExposure* reference,
+                                   const QVector<CExposure*>& bracket)
 {
     if (!exposure)
         return QString();
@@ -151,8 +152,32 @@ QString HDRExposureGroupBox::Title(const CExposure* exposure, const CExposure* r
     else if (exposure == reference)
         ev = 0.0;
     else if (reference)
-        // No exposure times: the pixels both images show well exposed tell the difference.
-        ev = ExposureStops::Between(*exposure, *reference);
+    {
+        // No exposure times: the pixels the images show well exposed tell the difference, along the
+        // bracket's real frames in their order of brightness where it holds both images.
+        std::vector<const IExposure*> frames;
+        size_t at = 0, from = 0;
+        bool hasExposure = false, hasReference = false;
+        for (const CExposure* e : bracket)
+        {
+            if (!e || e->m_bSynthetic)
+                continue;
+            if (e == exposure)
+            {
+                at = frames.size();
+                hasExposure = true;
+            }
+            if (e == reference)
+            {
+                from = frames.size();
+                hasReference = true;
+            }
+            frames.push_back(e);
+        }
+        const std::vector<double> stops =
+            hasExposure && hasReference ? ExposureStops::Bracket(frames, from) : std::vector<double>();
+        ev = stops.empty() ? ExposureStops::Between(*exposure, *reference) : stops[at];
+    }
     if (std::isfinite(ev))
     {
         // One decimal; a value that rounds to nothing shows without a sign.
@@ -200,7 +225,7 @@ void HDRExposureGroupBox::SetExposure(CExposure* exposure, bool refreshOnly)
         for (CExposure* e : {exposure, m_pReference})
             if (e && !e->m_bSynthetic && !e->m_bExifLoaded && !e->m_strFilePath.isEmpty())
                 e->GetExif();
-        setTitle(Title(exposure, m_pReference));
+        setTitle(Title(exposure, m_pReference, m_vecBracket));
         m_pMasterButton->setEnabled(true);
         m_pMasterButton->setVisible(m_bExtended);
         m_pMasterLabel->setVisible(m_bExtended && master);

@@ -29,12 +29,19 @@ public:
     // Binds, rebinds or empties the row; refreshOnly only redraws the two pictures of a bound row.
     void SetExposure(CExposure* exposure, bool refreshOnly);
     void SetLabelHighlights(bool image, bool weightmap);
-    // The exposure the row's exposure value is measured against (the bracket's master); may be null.
-    void SetReference(CExposure* reference) { m_pReference = reference; }
+    // The exposure the row's exposure value is measured against (the bracket's master; may be null) and
+    // the bracket's exposures, whose order of brightness labels frames without exposure times.
+    void SetReference(CExposure* reference, const QVector<CExposure*>& bracket = {})
+    {
+        m_pReference = reference;
+        m_vecBracket = bracket;
+    }
     // The row's title: the file name ("Synthetisch" for a synthetic exposure), "* " in front for the
     // master, and the exposure value against the reference in EV: from the exposure times where both
-    // images have one, else from their average brightness.
-    static QString Title(const CExposure* exposure, const CExposure* reference);
+    // images have one, else measured on the pixels, along the bracket's order of brightness when the
+    // bracket holds both images.
+    static QString Title(const CExposure* exposure, const CExposure* reference,
+                         const QVector<CExposure*>& bracket = {});
     // The window that takes the master change and the clearing of the selection, and the preset combo
     // whose choice recomputes the weights when the master changes. Either may be null.
     void SetHost(IExposureDockHost* host, QComboBox* presets);
@@ -83,6 +90,7 @@ private:
     void EnableEdits(bool enabled);
 
     CExposure* m_pReference = nullptr;
+    QVector<CExposure*> m_vecBracket;
     IExposureDockHost* m_pHost = nullptr;
     QPointer<CDocument> m_pDocument;
     QComboBox* m_pPresetComboBox = nullptr;
