@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -219,8 +220,9 @@ TEST(BatchTool, FailedRowsAreNamedWithTheirReasonAndTheFormatTakesItsDotOrNot)
     // A frame that passes the checks by its name and does not load.
     const QString broken = dir.filePath(QStringLiteral("broken.jpg"));
     ASSERT_TRUE(CliWriteFile(broken, QByteArray(4096, 'x')));
-    const QStringList rows = QStringList{QStringLiteral("--row"), QStringLiteral("Broken")} + broken +
-                             QStringList{QStringLiteral("--row"), QStringLiteral("Good")} + bracket;
+    const QStringList rows = QStringList{QStringLiteral("--row"), QStringLiteral("Broken"), broken, QStringLiteral("--row"),
+                                         QStringLiteral("Good")} +
+                             bracket;
     const SRawRun r = Batch(QStringList{QStringLiteral("--target"), target.path(), QStringLiteral("--format"),
                                         QStringLiteral("jpg")} +
                                 rows,

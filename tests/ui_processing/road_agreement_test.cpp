@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "document/CDocument.h"
+#include "host/IHostServices.h"
 #include "lib/road.h"
 #include "lib/sample_writer.h"
 #include "postprocessing/CPostProcessing.h"
@@ -53,6 +54,11 @@ SRoadPicture RoadAgreementRead(const QString& path)
     FreeImage_Unload(bm);
     return p;
 }
+class CRoadAgreementCatalogue : public CHeadlessHostServices
+{
+public:
+    bool IsKernelInCatalogue(const QString& kernel) override { return CPostProcessing::IsPostProcessingKernel(kernel); }
+};
 } // namespace
 
 class RoadAgreement : public LoadedWindow
@@ -81,10 +87,20 @@ TEST_F(RoadAgreement, TheRoadWithTheEditorsDefaultsGivesTheEditorsPicture)
     w->loadExposureLatitude(files, true);
     ASSERT_TRUE(w->Document()->Series());
     COptions::getInstance()->m_bPreviewMode = false;
-    ASSERT_TRUE(w->Document()->MergeNow(true));
+    w->Document()->MergeNow(true);
+    ASSERT_TRUE(w->Document()->Series()->m_pusBuffer);
+    // The look read as the road reads it: every operator this build runs (the test window's dock
+    // offers a catalogue of its own).
     CPostProcessing stack;
-    stack.SetSettingsPath(look);
-    ASSERT_TRUE(stack.FromSettings());
+    {
+        CRoadAgreementCatalogue catalogue;
+        IHostServices* former = HostServices();
+        SetHostServices(&catalogue);
+        stack.SetSettingsPath(look);
+        const bool whole = stack.FromSettings();
+        SetHostServices(former);
+        ASSERT_TRUE(whole);
+    }
     CDocument::SRender job;
     job.bPreview = false;
     const CPostProcessingRender::SResult shown = w->Document()->RenderNow(stack, job);
@@ -107,7 +123,8 @@ TEST_F(RoadAgreement, TheRoadWithTheEditorsDefaultsGivesTheEditorsPicture)
     std::printf("editor %d x %d mean %.2f, road %d x %d mean %.2f\n", shown.size.width(), shown.size.height(), editorMean,
                 road.size.width(), road.size.height(), road.mean);
     EXPECT_EQ(shown.size, road.size);
-    EXPECT_NEAR(editorMean, road.mean, 1.0);
+    // The same steps in the same order: the same picture but for rounding.
+    EXPECT_NEAR(editorMean, road.mean, 0.1);
     // The alignment cropped the border the moved frame no longer covers.
     EXPECT_LT(road.size.width(), 640);
 }
