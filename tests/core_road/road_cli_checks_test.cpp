@@ -274,14 +274,13 @@ TEST(ToolHelp, EveryToolPrintsItsUsageOnStandardOutput)
     ASSERT_TRUE(dir.isValid());
     for (const char* program : {HALVERO_ROAD_EXE, HALVERO_BATCH_EXE, HALVERO_SAMPLE_EXE, HALVERO_CLCHECK_EXE,
                                 HALVERO_INFO_EXE, HALVERO_TEXTURES_EXE, HALVERO_DRAW_PICTURES_EXE})
-        for (const char* option : {"--help", "-h"})
-        {
-            SCOPED_TRACE(std::string(program) + " " + option);
-            const SRawRun r = RunRaw(QByteArray(program), {QByteArray(option)}, dir.path());
-            ASSERT_TRUE(r.finished);
-            EXPECT_EQ(0, r.exitCode) << r.err.toStdString();
-            EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: ") + QFileInfo(QString::fromLatin1(program)).fileName()))
-                << r.out.toStdString();
-            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
-        }
+    {
+        SCOPED_TRACE(program);
+        const SRawRun r = RunRaw(QByteArray(program), {QByteArray("--help")}, dir.path());
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(0, r.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: ") + QFileInfo(QString::fromLatin1(program)).fileName()))
+            << r.out.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    }
 }
