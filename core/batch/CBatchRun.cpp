@@ -141,13 +141,19 @@ int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
                 BatchRunPost(BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Speichere")) + QLatin1Char(' ') +
                                  QFileInfo(path).fileName(),
                              0);
-                // The system's reason of a failed write (a full disk, a file size limit) is the last
-                // error the write left.
+                // The system's reason of a failed write (a full disk, a file size limit, a folder
+                // that refuses files) is the last error the write left; other errors a write meets
+                // on its way (a missing metadata source) say nothing of why it failed.
                 errno = 0;
                 const bool ok = BatchFiles::WriteReplacing(
                     path, [&](const QString& temporary)
                     { return write(BatchRunWriterPath(temporary, job.strExtension)) && !cancelled(); });
-                const int error = errno;
+                const int last = errno;
+                const int error =
+                    (last == ENOSPC || last == EDQUOT || last == EFBIG || last == EROFS || last == EIO ||
+                     last == EACCES || last == EPERM)
+                        ? last
+                        : 0;
                 if (cancelled())
                     stopped = true;
                 else if (ok)

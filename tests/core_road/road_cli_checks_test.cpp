@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "fifo_support.h"
@@ -245,7 +247,8 @@ TEST(BatchTool, FailedRowsAreNamedWithTheirReasonAndTheFormatTakesItsDotOrNot)
                             dir.path(), 2048);
     ASSERT_TRUE(f.finished);
     EXPECT_EQ(3, f.exitCode) << f.err.toStdString();
-    EXPECT_TRUE(f.err.contains(QRegularExpression(QStringLiteral("row 0 \\(Good\\): failed: Good\\.jpg: \\S+"))))
+    EXPECT_TRUE(f.err.contains(QStringLiteral("row 0 (Good): failed: Good.jpg: ") +
+                               QString::fromLocal8Bit(std::strerror(EFBIG))))
         << f.err.toStdString();
     EXPECT_TRUE(CliWritten(full.path()).isEmpty()) << CliWritten(full.path()).join(QLatin1Char(' ')).toStdString();
 }
