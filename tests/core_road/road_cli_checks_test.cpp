@@ -238,16 +238,17 @@ TEST(BatchTool, FailedRowsAreNamedWithTheirReasonAndTheFormatTakesItsDotOrNot)
     EXPECT_EQ(QStringList{QStringLiteral("Good.jpg")}, CliWritten(target.path()));
 
     // The disk full for this run: the write fails, the row is named with the system's reason, and
-    // nothing is left in the folder. ".JPG" names the same format.
+    // nothing is left in the folder. ".PNG" names the same format as "png". (PNG: the library's JPEG
+    // writer keeps a block of memory when a write fails.)
     QTemporaryDir full;
     ASSERT_TRUE(full.isValid());
     const SRawRun f = Batch(QStringList{QStringLiteral("--target"), full.path(), QStringLiteral("--format"),
-                                        QStringLiteral(".JPG"), QStringLiteral("--row"), QStringLiteral("Good")} +
+                                        QStringLiteral(".PNG"), QStringLiteral("--row"), QStringLiteral("Good")} +
                                 bracket,
                             dir.path(), 2048);
     ASSERT_TRUE(f.finished);
     EXPECT_EQ(3, f.exitCode) << f.err.toStdString();
-    EXPECT_TRUE(f.err.contains(QStringLiteral("row 0 (Good): failed: Good.jpg: ") +
+    EXPECT_TRUE(f.err.contains(QStringLiteral("row 0 (Good): failed: Good.png: ") +
                                QString::fromLocal8Bit(std::strerror(EFBIG))))
         << f.err.toStdString();
     EXPECT_TRUE(CliWritten(full.path()).isEmpty()) << CliWritten(full.path()).join(QLatin1Char(' ')).toStdString();
@@ -269,6 +270,9 @@ TEST(BatchTool, ATargetFolderWhoseNameIsNoUtf8IsWritten)
     struct stat st;
     EXPECT_EQ(0, ::stat((folder + "/Row.png").constData(), &st)) << r.err.toStdString();
     EXPECT_GT(st.st_size, 1000);
+    // The temporary folder cannot name what it holds: the folder goes by its own bytes.
+    ::unlink((folder + "/Row.png").constData());
+    EXPECT_EQ(0, ::rmdir(folder.constData()));
 }
 
 TEST(ToolHelp, EveryToolPrintsItsUsageOnStandardOutput)
