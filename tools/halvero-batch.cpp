@@ -8,28 +8,64 @@
 //
 // --rss prints the resident memory after each row to standard error ("row I: RSS N kB"); --stages the
 // wall time at which each stage of a row begins and the row ends ("row I: STAGE at N ms").
+// Every argument and every row's files are checked before the first row is merged; a row that fails
+// in the run is named on standard error with its reason.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "batch/CBatchFiles.h"
 #include "batch/CBatchRun.h"
+#include "exposure/CImageLoader.h"
 #include "host/COptions.h"
 #include "postprocessing/CPostProcessing.h"
 #include "host/IHostServices.h"
 #include "exposure/ImageFileGuard.h"
+#include "lib/tool_files.h"
 #include "MP_calc.h"
 #include "opencl/openclmanager.h"
 #include "runtime/MP_system.h"
 #include "settings/CDocumentSettings.h"
+#include "settings/SafeFiles.h"
 #include "sanitizer/leak_check.h"
 
 namespace
 {
+const char* const kBatchUsage =
+    "Usage: halvero-batch --target DIR --format EXT [options] --row TITLE FILE... [--row TITLE FILE...]\n"
+    "Merges each row's files as one bracket and saves the result into DIR under a free name\n"
+    "(TITLE.EXT, else TITLE_0.EXT, ...), the last row first, as the batch window's run does.\n"
+    "\n"
+    "  --target DIR      the folder the results go to (it must exist)\n"
+    "  --format EXT      the results' format, with or without the dot: tif, jpg, tiff, png, jp2, hdr,\n"
+    "                    exr, tif32 or pfm; with --float hdr, exr, tif32 or pfm\n"
+    "  --preset FILE     post-process every result with this preset (.ini)\n"
+    "  --float           merge to 32-bit float results without tone mapping\n"
+    "  --rss             print the resident memory after each row (standard error)\n"
+    "  --stages          print when each stage of each row begins (standard error)\n"
+    "  --row TITLE FILE...  a bracket of 1 to 33 image files; its result is named after TITLE\n"
+    "  -h, --help        this text\n"
+    "\n"
+    "Exit status: 0 when every row was written, 1 for a wrong argument or file (nothing merged),\n"
+    "3 when a row failed (each one named on standard error with its reason).\n";
+
+// The most frames a bracket may have, as the editor loads them.
+constexpr int kMaxBracketFrames = 33;
+
 // The resident memory of this process, from /proc/self/statm (-1 when it cannot be read).
 long BatchToolResidentKb()
 {
@@ -42,35 +78,112 @@ long BatchToolResidentKb()
     return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
-int BatchToolUsage(const char* why)
+// A path as the terminal shows it: the name's own bytes.
+QByteArray BatchToolShown(const QString& path)
 {
-    std::fprintf(stderr, "halvero-batch: %s\nusage: halvero-batch --target DIR --format EXT [--preset FILE] [--float] [--rss] "
-                         "--row TITLE FILE... [--row TITLE FILE...]\n",
-                 why);
+    return ImageGuard::EncodeFileName(path);
+}
+
+int BatchToolUsage(const QString& why)
+{
+    std::fprintf(stderr, "halvero-batch: %s\n(see halvero-batch --help)\n", ImageGuard::EncodeFileName(why).constData());
     return 1;
+}
+
+// A problem of a row's files, told before anything is merged.
+void BatchToolRowProblem(int row, const QString& title, const QString& what)
+{
+    std::fprintf(stderr, "halvero-batch: row %d (%s): %s\n", row, BatchToolShown(title).constData(),
+                 BatchToolShown(what).constData());
+}
+
+// The format's extension with its dot as the writers take it, when it is one the mode offers.
+QString BatchToolFormat(const QString& given, int hdrMode, QString* offered)
+{
+    const QString wanted = given.startsWith(QLatin1Char('.')) ? given.toLower() : QLatin1Char('.') + given.toLower();
+    QString found;
+    for (const BatchFiles::SOutputFormat& f : BatchFiles::OutputFormats(hdrMode))
+    {
+        const QString extension = QString::fromLatin1(f.pExtension);
+        *offered += (offered->isEmpty() ? QString() : QStringLiteral(", ")) + extension.mid(1);
+        if (extension.compare(wanted, Qt::CaseInsensitive) == 0)
+            found = extension;
+    }
+    return found;
+}
+
+// The host of the run: keeps the warnings and errors posted while a row is worked on (the
+// calculation's and the writer's), which the row's failure line repeats.
+class CBatchToolHost : public CHeadlessHostServices
+{
+public:
+    void AddMessage(int category, const QString& text, int level, float progress) override
+    {
+        if (level >= 1 && !text.isEmpty())
+            Keep(text);
+        CHeadlessHostServices::AddMessage(category, text, level, progress);
+    }
+    void Keep(const QString& text)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_listRow.contains(text))
+            m_listRow << text;
+    }
+    QStringList TakeRow()
+    {
+        QMutexLocker lock(&m_mutex);
+        QStringList row;
+        row.swap(m_listRow);
+        return row;
+    }
+
+private:
+    QMutex m_mutex;
+    QStringList m_listRow;
+};
+
+// The absolute form of a frame's path, by its own bytes: a name that is no UTF-8 keeps them.
+QString BatchToolAbsolute(const QString& path)
+{
+    if (path.startsWith(QLatin1Char('/')))
+        return path;
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd))
+        return QFileInfo(path).absoluteFilePath();
+    return ImageGuard::DecodeFileName(QByteArray(cwd)) + QLatin1Char('/') + path;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    MP_UI_Init("", MP::UsableProcessorCount());
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << ImageGuard::DecodeFileName(QByteArray(argv[i]));
+    for (const QString& a : arguments)
+        if (a == QLatin1String("-h") || a == QLatin1String("--help"))
+        {
+            std::printf("%s", kBatchUsage);
+            return 0;
+        }
+    MP_UI_Init("", MP::UsableProcessorCount());
     BatchRun::SJob job;
-    QString preset;
+    QString preset, format;
     bool reportRss = false, reportStages = false;
     int result = 0;
     for (int i = 0; i < arguments.size() && result == 0; ++i)
     {
         const QString& a = arguments[i];
         const bool more = i + 1 < arguments.size();
-        if (a == QLatin1String("--target") && more)
+        const bool takesValue = a == QLatin1String("--target") || a == QLatin1String("--format") ||
+                                a == QLatin1String("--preset") || a == QLatin1String("--row");
+        if (takesValue && !more)
+            result = BatchToolUsage(a + QStringLiteral(" needs a value"));
+        else if (a == QLatin1String("--target"))
             job.strTarget = arguments[++i];
-        else if (a == QLatin1String("--format") && more)
-            job.strExtension = arguments[++i];
-        else if (a == QLatin1String("--preset") && more)
+        else if (a == QLatin1String("--format"))
+            format = arguments[++i];
+        else if (a == QLatin1String("--preset"))
             preset = arguments[++i];
         else if (a == QLatin1String("--float"))
             job.iHDRMode = 1;
@@ -78,7 +191,7 @@ int main(int argc, char** argv)
             reportRss = true;
         else if (a == QLatin1String("--stages"))
             reportStages = true;
-        else if (a == QLatin1String("--row") && more)
+        else if (a == QLatin1String("--row"))
         {
             BatchRun::SRow row;
             row.strTitle = arguments[++i];
@@ -86,18 +199,104 @@ int main(int argc, char** argv)
             while (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1String("--")))
             {
                 SExposure e;
-                e.strFilePath = QFileInfo(arguments[++i]).absoluteFilePath();
+                e.strFilePath = BatchToolAbsolute(arguments[++i]);
                 row.files.append(e);
             }
-            if (row.files.isEmpty())
-                result = BatchToolUsage("a row without files");
             job.rows.append(row);
         }
         else
-            result = BatchToolUsage("unknown or incomplete argument");
+            result = BatchToolUsage(QStringLiteral("unknown argument ") + a);
     }
-    if (result == 0 && (job.strTarget.isEmpty() || job.strExtension.isEmpty() || job.rows.isEmpty()))
-        result = BatchToolUsage("target, format and rows are needed");
+    if (result == 0 && job.strTarget.isEmpty())
+        result = BatchToolUsage(QStringLiteral("no target folder given (--target DIR)"));
+    if (result == 0 && format.isEmpty())
+        result = BatchToolUsage(QStringLiteral("no format given (--format EXT)"));
+    if (result == 0 && job.rows.isEmpty())
+        result = BatchToolUsage(QStringLiteral("no row given (--row TITLE FILE...)"));
+    if (result == 0)
+    {
+        QString offered;
+        job.strExtension = BatchToolFormat(format, job.iHDRMode, &offered);
+        if (job.strExtension.isEmpty())
+            result = BatchToolUsage(QStringLiteral("unknown format %1 for %2 results; one of %3")
+                                        .arg(format, job.iHDRMode ? QStringLiteral("32-bit") : QStringLiteral("tone-mapped"),
+                                             offered));
+    }
+    // Every row's files, all told at once; nothing is merged while one is wrong.
+    QStringList frames;
+    for (int i = 0; i < job.rows.size() && result == 0; ++i)
+        for (const SExposure& e : job.rows[i].files)
+            frames << e.strFilePath;
+    if (result == 0)
+    {
+        bool wrong = false;
+        for (int i = 0; i < job.rows.size(); ++i)
+        {
+            const BatchRun::SRow& row = job.rows[i];
+            if (row.files.isEmpty())
+            {
+                BatchToolRowProblem(i, row.strTitle, QStringLiteral("no files"));
+                wrong = true;
+                continue;
+            }
+            if (row.files.size() > kMaxBracketFrames)
+            {
+                BatchToolRowProblem(i, row.strTitle, QStringLiteral("%1 files; a bracket has at most %2")
+                                                         .arg(row.files.size())
+                                                         .arg(kMaxBracketFrames));
+                wrong = true;
+                continue;
+            }
+            for (const SExposure& e : row.files)
+            {
+                QString problem = ToolFiles::InputProblem(e.strFilePath);
+                if (problem.isEmpty() && ReadableImageFormat(e.strFilePath) == FIF_UNKNOWN)
+                    problem = QStringLiteral("not an image file of a known format");
+                if (!problem.isEmpty())
+                {
+                    BatchToolRowProblem(i, row.strTitle, e.strFilePath + QStringLiteral(": ") + problem);
+                    wrong = true;
+                }
+            }
+        }
+        if (wrong)
+            result = 1;
+    }
+    // The target: an existing folder this process may write into, and none of the frames.
+    int targetFolder = -1;
+    if (result == 0)
+    {
+        const QByteArray target = ImageGuard::EncodeFileName(job.strTarget);
+        struct stat st;
+        const QString frame = ToolFiles::SameFileAmong(job.strTarget, frames);
+        if (!frame.isEmpty())
+            result = BatchToolUsage(QStringLiteral("the target %1 is the frame %2, not a folder; nothing written")
+                                        .arg(job.strTarget, frame));
+        else if (::stat(target.constData(), &st) != 0)
+            result = BatchToolUsage(QStringLiteral("the target folder %1: %2")
+                                        .arg(job.strTarget, errno == ENOENT ? QStringLiteral("not found")
+                                                                            : QString::fromLocal8Bit(std::strerror(errno))));
+        else if (!S_ISDIR(st.st_mode))
+            result = BatchToolUsage(QStringLiteral("the target %1 is not a folder").arg(job.strTarget));
+        else if (::access(target.constData(), W_OK | X_OK) != 0)
+            result = BatchToolUsage(QStringLiteral("the target folder %1 is not writable (%2)")
+                                        .arg(job.strTarget, QString::fromLocal8Bit(std::strerror(errno))));
+        else if (target != QFile::encodeName(job.strTarget))
+        {
+            // A folder name that is no UTF-8 has no text form the file functions could encode again:
+            // the run writes through this process's handle of the folder instead.
+            targetFolder = ::open(target.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (targetFolder < 0)
+                result = BatchToolUsage(QStringLiteral("the target folder %1: %2")
+                                            .arg(job.strTarget, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+    }
+    if (result == 0 && !preset.isEmpty())
+    {
+        const QString problem = ToolFiles::InputProblem(preset);
+        if (!problem.isEmpty())
+            result = BatchToolUsage(QStringLiteral("the preset %1: %2").arg(preset, problem));
+    }
     if (result == 0)
     {
         // The merge the road runs by default: the entropy weights, integral fusion.
@@ -113,11 +312,18 @@ int main(int argc, char** argv)
             job.pPreset = std::make_shared<CPostProcessing>();
             job.pPreset->SetSettingsPath(preset);
             if (!job.pPreset->FromSettings())
-                result = BatchToolUsage("the preset could not be read");
+                result = BatchToolUsage(QStringLiteral("the preset %1 could not be read").arg(preset));
         }
     }
     if (result == 0)
     {
+        const QString shownTarget = job.strTarget;
+        if (targetFolder >= 0)
+            job.strTarget = QStringLiteral("/proc/self/fd/%1").arg(targetFolder);
+        CBatchToolHost host;
+        IHostServices* const formerHost = HostServices();
+        SetHostServices(&host);
+        SafeFiles::SetReporter([&host](const QString& text) { host.Keep(text); });
         COptions::getInstance()->m_bPreviewMode = false;
         BatchRun::SHooks hooks;
         QElapsedTimer clock;
@@ -132,13 +338,42 @@ int main(int argc, char** argv)
         if (reportStages)
             hooks.stage = [&](int i, BatchCalc::EStage stage)
             {
+                if (stage == BatchCalc::eStageLoad)
+                    host.TakeRow();
                 static const char* const names[] = {"load", "merge", "post-processing", "save"};
                 std::fprintf(stderr, "row %d: %s at %lld ms\n", i, names[stage], static_cast<long long>(clock.elapsed()));
             };
-        const int written = BatchRun::Run(job, hooks);
+        else
+            hooks.stage = [&](int, BatchCalc::EStage stage)
+            {
+                if (stage == BatchCalc::eStageLoad)
+                    host.TakeRow();
+            };
+        hooks.rowFailed = [&](int i, const QString& reason)
+        {
+            QStringList why = host.TakeRow();
+            if (!reason.isEmpty() && !why.contains(reason))
+                why.prepend(reason);
+            if (why.isEmpty())
+                why << QStringLiteral("no result");
+            QString text = why.join(QStringLiteral("; "));
+            // The folder's own name where the run wrote through its handle.
+            if (targetFolder >= 0)
+                text.replace(job.strTarget, shownTarget);
+            BatchToolRowProblem(i, job.rows[i].strTitle, QStringLiteral("failed: ") + text);
+        };
+        BatchRun::SSummary summary;
+        const int written = BatchRun::Run(job, hooks, &summary);
+        SafeFiles::SetReporter(nullptr);
+        SetHostServices(formerHost);
         std::printf("halvero-batch: %d of %d written\n", written, static_cast<int>(job.rows.size()));
+        if (written != job.rows.size())
+            std::fprintf(stderr, "halvero-batch: %d of %d rows failed\n", summary.iFailed,
+                         static_cast<int>(job.rows.size()));
         result = written == job.rows.size() ? 0 : 3;
     }
+    if (targetFolder >= 0)
+        ::close(targetFolder);
     OpenCLManager::destroy();
     COptions::destroy();
     MP_UI_Release();

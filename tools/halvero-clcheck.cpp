@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "opencl/openclmanager.h"
@@ -51,8 +52,17 @@ int Probe()
 }
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0))
+    {
+        std::printf("Usage: halvero-clcheck\n"
+                    "The editor's OpenCL probe: exits 0 when a context can be made on a GPU device, 1\n"
+                    "otherwise (HALVERO_TEST_CPU_AS_GPU=1: a CPU device stands in for the GPU).\n"
+                    "\n"
+                    "  -h, --help   this text\n");
+        return 0;
+    }
     const int result = Probe();
     CheckLeaksNow();
     return result;

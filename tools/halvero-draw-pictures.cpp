@@ -6,6 +6,8 @@
 // the start page's picture among the factory images. The output is committed under ui/resources/ and
 // resources/images/; run again after changing a drawing:
 //   halvero-draw-pictures ui/resources resources/images
+#include <cstring>
+
 #include <QConicalGradient>
 #include <QDir>
 #include <QFont>
@@ -602,11 +604,23 @@ bool SaveStar(const QString& folder, int quarters)
 
 int main(int argc, char** argv)
 {
+    static const char* const usage =
+        "Usage: halvero-draw-pictures RESOURCES-FOLDER [FACTORY-IMAGES-FOLDER]\n"
+        "Draws the editor's own icons, gradients, cursors and benchmark pictures under\n"
+        "RESOURCES-FOLDER (and the start page's picture into FACTORY-IMAGES-FOLDER).\n"
+        "\n"
+        "  -h, --help   this text\n";
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0)
+        {
+            std::printf("%s", usage);
+            return 0;
+        }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 2 && argc != 3)
     {
-        std::fprintf(stderr, "usage: halvero-draw-pictures <resources folder> [<factory images folder>]\n");
+        std::fprintf(stderr, "%s", usage);
         return 2;
     }
     const QString root = QString::fromLocal8Bit(argv[1]);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,17 @@ void TimePoolPass()
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0))
+    {
+        std::printf("Usage: halvero-info [TEXTURES-FOLDER] [THREAD-COUNT]\n"
+                    "Starts the image engine as the editor does, prints its start settings and this\n"
+                    "machine's estimates, times one task-pool pass over a 24-megapixel image and\n"
+                    "releases the engine. TEXTURES-FOLDER defaults to textures/, THREAD-COUNT to the\n"
+                    "processor threads.\n"
+                    "\n"
+                    "  -h, --help   this text\n");
+        return 0;
+    }
     std::string folder = argc > 1 ? argv[1] : "textures/";
     if (!folder.empty() && folder.back() != '/')
         folder += '/';

@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cstdio>
+#include <cstring>
+
 #include "host/COptions.h"
 #include "exposure/ImageFileGuard.h"
 #include "MP_calc.h"
@@ -18,6 +21,13 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The help before the engine starts (its start-up lines would come first).
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0)
+        {
+            std::printf("%s", Road::UsageText());
+            return 0;
+        }
     Road::SOptions options;
     MP_UI_Init("", MP::UsableProcessorCount());
     // The engine's start-up output stays; the road's own lines follow.

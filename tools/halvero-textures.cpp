@@ -16,10 +16,22 @@
 
 int main(int argc, char** argv)
 {
+    static const char* const usage =
+        "Usage: halvero-textures [--threads N] FOLDER NAME... | FOLDER --all\n"
+        "Writes the named files of the effect texture table (raw RGB16, little-endian) into FOLDER;\n"
+        "--all writes every file of the table (about 1.1 GiB).\n"
+        "\n"
+        "  --threads N   threads that draw a texture (default 4)\n"
+        "  -h, --help    this text\n";
     int threads = 4;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
     {
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0)
+        {
+            std::printf("%s", usage);
+            return 0;
+        }
         if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
             threads = std::max(1, std::atoi(argv[++i]));
         else
@@ -27,7 +39,7 @@ int main(int argc, char** argv)
     }
     if (args.size() < 2)
     {
-        std::fprintf(stderr, "usage: %s [--threads N] <folder> <file name>... | --all\n", argv[0]);
+        std::fprintf(stderr, "%s", usage);
         return 2;
     }
     const QString folder = QString::fromStdString(args[0]);

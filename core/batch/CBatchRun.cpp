@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "batch/CBatchFiles.h"
 #include "exposure/CExposure.h"
@@ -125,6 +127,7 @@ int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
             };
             const QString folder = job.strTarget;
             bool stopped = false;
+            QString failure;
             // The result's name is free when it is written: an older file is never replaced.
             const auto save = [&](const std::function<bool(const QString&)>& write)
             {
@@ -138,14 +141,28 @@ int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
                 BatchRunPost(BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Speichere")) + QLatin1Char(' ') +
                                  QFileInfo(path).fileName(),
                              0);
+                // The system's reason of a failed write (a full disk, a file size limit, a folder
+                // that refuses files) is the last error the write left; other errors a write meets
+                // on its way (a missing metadata source) say nothing of why it failed.
+                errno = 0;
                 const bool ok = !BatchFiles::WriteUnderFreeName(
                                      folder, row.strTitle, job.strExtension, [&](const QString& temporary)
                                      { return write(BatchRunWriterPath(temporary, job.strExtension)) && !cancelled(); })
                                      .isEmpty();
+                const int last = errno;
+                const int error =
+                    (last == ENOSPC || last == EDQUOT || last == EFBIG || last == EROFS || last == EIO ||
+                     last == EACCES || last == EPERM)
+                        ? last
+                        : 0;
                 if (cancelled())
                     stopped = true;
                 else if (ok)
                     ++written;
+                else
+                    failure = QFileInfo(path).fileName() + QStringLiteral(": ") +
+                              (error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                          : QCoreApplication::translate("HDRMainWindow", "konnte nicht erstellt werden"));
             };
             if (job.iHDRMode == 0)
             {
@@ -153,7 +170,9 @@ int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
                     BatchCalc::CalculateResult(row.files, job.merge, job.pPreset.get(), row.strTitle, &calc);
                 if (result.bCancelled || cancelled())
                     stopped = true;
-                else if (result.bOk)
+                else if (!result.bOk)
+                    failure = result.strFailure;
+                else
                     save([&](const QString& path)
                          {
                              return CResultWriter::SaveImageFile(path, const_cast<unsigned short*>(result.pixels->Data()), 100, false,
@@ -163,7 +182,6 @@ int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
             }
             else
             {
-                QString failure;
                 QSize size;
                 QString master;
                 const CResultWriter::FloatPicture bitmap =
@@ -176,7 +194,10 @@ int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
                     // bitmap that could not be had.
                     const QString memory = QCoreApplication::translate("HDRBatchExposureWidget", "Zu wenig Arbeitsspeicher");
                     if (failure.isEmpty() || failure == memory)
+                    {
                         BatchRunPost(memory, 2);
+                        failure = memory;
+                    }
                 }
                 else
                     save([&](const QString& path)
@@ -185,7 +206,11 @@ int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
             if (stopped)
                 break;
             if (written == writtenBefore)
+            {
                 ++failed;
+                if (hooks.rowFailed)
+                    hooks.rowFailed(i, failure);
+            }
             HostServices()->AddProgress(BatchCalc::kRunCategory, OverallProgress(i, n, 1.0f));
             ++done;
             summedMs += timer.elapsed();

@@ -66,6 +66,9 @@ struct SHooks
     std::function<void(int i)> rowDone;
     // Observers of the run (tests): a row's stage begins.
     std::function<void(int i, BatchCalc::EStage stage)> stage;
+    // A checked row was worked on and gave no file: why, as the run knows it (the calculation's
+    // message, or the system's reason the file could not be written; empty when none is known).
+    std::function<void(int i, const QString& reason)> rowFailed;
 };
 
 // The overall share done while row i (walked from the last down) has done its own share f:

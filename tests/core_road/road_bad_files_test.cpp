@@ -24,69 +24,12 @@
 
 namespace
 {
-struct SChild
-{
-    bool finished = false;
-    int exitCode = -1;
-    long peakKilobytes = 0;
-    QString out;
-    QString err;
-};
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using SChild = RoadTest::SRawRun;
 
 // Runs the road with arguments as raw bytes (names need not be UTF-8); killed after `seconds`.
 SChild RunRoad(const std::vector<QByteArray>& args, const QTemporaryDir& dir, int seconds = 30)
 {
-    const QByteArray outPath = QFile::encodeName(dir.filePath(QStringLiteral("road.out")));
-    const QByteArray errPath = QFile::encodeName(dir.filePath(QStringLiteral("road.err")));
-    std::vector<QByteArray> storage{QByteArray(HALVERO_ROAD_EXE)};
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (QByteArray& a : storage)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    SChild r;
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        const int out = open(outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, 1);
-        dup2(err, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    if (pid < 0)
-        return r;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    int status = 0;
-    struct rusage usage;
-    for (;;)
-    {
-        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid)
-        {
-            r.finished = true;
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline)
-        {
-            kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    r.exitCode = r.finished && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.peakKilobytes = usage.ru_maxrss;
-    r.out = QString::fromUtf8(ReadAll(QFile::decodeName(outPath)));
-    r.err = QString::fromUtf8(ReadAll(QFile::decodeName(errPath)));
-    return r;
+    return RoadTest::RunRaw(QByteArray(HALVERO_ROAD_EXE), args, dir.path(), seconds);
 }
 
 // A synthetic bracket of three JPEGs of 800 x 600.

@@ -1,12 +1,25 @@
 // Starting the road's programs (and the readers the tests compare with) as child processes.
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "sample_bracket.h"
 
@@ -38,6 +51,91 @@ inline SRun Run(const QString& program, const QStringList& args,
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// A child started with its arguments as raw bytes (names need not be UTF-8): its exit code (-1 when
+// killed or not ended), its peak resident memory and what it wrote.
+struct SRawRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    long peakKilobytes = 0;
+    QString out;
+    QString err;
+};
+
+// Runs program with args; its output goes through files in folder. Killed after `seconds`. With
+// fileSizeLimit > 0 no file the child writes may grow beyond that many bytes (a write past it fails
+// as on a full disk; the signal such a write raises is ignored).
+inline SRawRun RunRaw(const QByteArray& program, const std::vector<QByteArray>& args, const QString& folder,
+                      int seconds = 30, rlim_t fileSizeLimit = 0)
+{
+    const QByteArray outPath = QFile::encodeName(folder + QStringLiteral("/child.out"));
+    const QByteArray errPath = QFile::encodeName(folder + QStringLiteral("/child.err"));
+    std::vector<QByteArray> storage{program};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (QByteArray& a : storage)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // The child's own home and runtime folder: the test's folder.
+    const QByteArray home = QFile::encodeName(folder);
+    std::vector<QByteArray> environment{"HOME=" + home, "XDG_RUNTIME_DIR=" + home};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
+            environment.emplace_back(*e);
+    std::vector<char*> envp;
+    for (QByteArray& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    SRawRun r;
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        const int out = open(outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, 1);
+        dup2(err, 2);
+        if (fileSizeLimit > 0)
+        {
+            signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (pid < 0)
+        return r;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    struct rusage usage;
+    for (;;)
+    {
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid)
+        {
+            r.finished = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    r.exitCode = r.finished && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.peakKilobytes = usage.ru_maxrss;
+    const auto readAll = [](const QByteArray& path)
+    {
+        QFile f(QFile::decodeName(path));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    r.out = QString::fromUtf8(readAll(outPath));
+    r.err = QString::fromUtf8(readAll(errPath));
     return r;
 }
 

@@ -296,7 +296,8 @@ TEST(RoadTools, BadArgumentsAreRefused)
     };
     const SCase cases[] = {
         {{}, "no image files"},
-        {{image, dir.filePath(QStringLiteral("missing.png"))}, "cannot read"},
+        {{image, dir.filePath(QStringLiteral("missing.png"))}, "missing.png: not found"},
+        {{image, dir.path()}, "a folder, not a file"},
         {{QStringLiteral("--frobnicate"), image}, "unknown option"},
         {{QStringLiteral("--method"), QStringLiteral("MP_calcPixelFastHDRentrop"), image}, "unknown merge method"},
         {{QStringLiteral("--method"), QStringLiteral("MP_calcPixelTMmeanlog"), image}, "unknown merge method"},
@@ -332,7 +333,7 @@ TEST(RoadTools, BadArgumentsAreRefused)
         EXPECT_TRUE(err.contains(QString::fromLatin1(c.message))) << err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
     }
-    for (const SCase* c : {&cases[0], &cases[1], &cases[2], &cases[20]})
+    for (const SCase* c : {&cases[0], &cases[1], &cases[3], &cases[21]})
     {
         SCOPED_TRACE(c->args.join(QLatin1Char(' ')).toStdString());
         const SRun r = Road(QStringList{QStringLiteral("-o"), out} + c->args);

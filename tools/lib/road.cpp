@@ -29,6 +29,7 @@
 #include "kernels/MP_registry.h"
 #include "opencl/openclmanager.h"
 #include "runtime/MP_enginelock.h"
+#include "lib/tool_files.h"
 
 namespace Road
 {
@@ -49,13 +50,19 @@ const char* const kUsage =
     "                           .tiff .png .ppm .jp2 16-bit, .tif .pn8 .jpg 8-bit,\n"
     "                           .tif32 .exr .hdr .pfm 32-bit float\n"
     "  --float OUT.exr          write the float fusion of the full-size bracket\n"
+    "                           (.exr, .hdr, .tif32 or .pfm)\n"
     "  --project FILE           write the merged series as a project (FILE.lumivexProject and its\n"
     "                           data folder)\n"
-    "                           (.exr, .hdr, .tif32 or .pfm)\n"
+    "                           No output may be one of the input files (refused before anything\n"
+    "                           is read).\n"
     "  --opencl                 run the kernels on the OpenCL CPU device\n"
     "  --align                  align the bracket after loading\n"
     "  --deghost                compute de-ghosting weights after loading\n"
     "  --optimize               optimise the exposures after loading\n"
+    "  --editor-defaults        load as the editor does by default: the RAW development window's\n"
+    "                           defaults (noise reduction; alignment that crops the border the\n"
+    "                           frames no longer share); without it nothing runs after loading\n"
+    "                           but what --align, --deghost and --optimize ask for\n"
     "  -h, --help               this text\n";
 
 const SToneMapper kToneMappers[] = {
@@ -139,6 +146,11 @@ bool IsMergeMethod(const QByteArray& name)
 
 } // namespace
 
+const char* UsageText()
+{
+    return kUsage;
+}
+
 int ParseArguments(const QStringList& args, SOptions* o)
 {
     bool filesOnly = false;
@@ -168,6 +180,8 @@ int ParseArguments(const QStringList& args, SOptions* o)
             o->bDeGhost = true;
         else if (a == QLatin1String("--optimize"))
             o->bOptimize = true;
+        else if (a == QLatin1String("--editor-defaults"))
+            o->bEditorDefaults = true;
         else
         {
             static const char* const withValue[] = {"--method", "--param", "--fusion", "--metric",
@@ -256,10 +270,32 @@ int ParseArguments(const QStringList& args, SOptions* o)
     for (const QString& f : o->listFiles)
     {
         // By the name's own bytes: a name that is no UTF-8 must still open.
-        const QByteArray name = ImageGuard::EncodeFileName(f);
-        struct stat st;
-        if (stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || access(name.constData(), R_OK) != 0)
-            return Fail("cannot read %s", f);
+        const QString problem = ToolFiles::InputProblem(f);
+        if (!problem.isEmpty())
+            return Fail("%s", QStringLiteral("cannot read %1: %2").arg(f, problem));
+    }
+    // An output never replaces an input, whatever path leads to it (another spelling, a link, a hard
+    // link): the road would read a frame it had destroyed before.
+    const struct
+    {
+        const char* option;
+        const QString& path;
+    } outputs[] = {{"-o", o->strOut}, {"--float", o->strFloatOut}, {"--project", o->strProject}};
+    for (const auto& out : outputs)
+    {
+        const QString same = ToolFiles::SameFileAmong(out.path, o->listFiles);
+        if (!same.isEmpty())
+            return Fail("%s", QStringLiteral("%1 %2 is the input file %3: not overwritten, nothing done")
+                                  .arg(QLatin1String(out.option), out.path, same));
+    }
+    // The project's data folder is written as well: no input may lie inside it.
+    if (!o->strProject.isEmpty())
+    {
+        const QString inside = ToolFiles::FileInsideFolder(CProjectFile::DataFolderOf(o->strProject), o->listFiles);
+        if (!inside.isEmpty())
+            return Fail("%s", QStringLiteral("--project %1: the input file %2 lies in its data folder, which the "
+                                             "project rewrites; nothing done")
+                                  .arg(o->strProject, inside));
     }
     return 0;
 }
@@ -319,7 +355,7 @@ private:
 SRawDevSettings AfterLoadSettings(const SOptions& o)
 {
     const SRawDevSettings d = SRawDevSettings::WindowDefaults();
-    SRawDevSettings s;
+    SRawDevSettings s = o.bEditorDefaults ? d : SRawDevSettings();
     if (o.bAlign)
     {
         s.bAlignmentGroup = true;

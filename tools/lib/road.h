@@ -33,8 +33,15 @@ struct SOptions
     bool bAlign = false;
     bool bDeGhost = false;
     bool bOptimize = false;
+    // The after-load settings the editor loads with by default (its RAW development window's
+    // defaults: noise reduction, and alignment with the crop of the border the frames no longer
+    // share) instead of none; --align, --deghost and --optimize add to them.
+    bool bEditorDefaults = false;
     QStringList listFiles;
 };
+
+// The usage text --help prints.
+const char* UsageText();
 
 // Reads the command line (args[0] is the program) into *o, checking every value and that each file
 // can be read. Returns 0 to go on, 1 for an error (told on standard error), 2 after the help text
