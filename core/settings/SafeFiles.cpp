@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "settings/SettingsFiles.h"
+#include "settings/ShownNames.h"
 
 namespace
 {
@@ -160,11 +161,11 @@ void SetReporter(std::function<void(const QString&)> reporter)
 
 QString NotReadMessage(const QString& path, const QString& reason)
 {
-    return QCoreApplication::translate("SafeFiles", "%1 wird nicht gelesen: %2").arg(QDir::toNativeSeparators(path), reason);
+    return QCoreApplication::translate("SafeFiles", "%1 wird nicht gelesen: %2").arg(ShownNames::Path(path), reason);
 }
 
 QString NotWrittenMessage(const QString& path, const QString& reason)
 {
-    return QCoreApplication::translate("SafeFiles", "%1 wird nicht geschrieben: %2").arg(QDir::toNativeSeparators(path), reason);
+    return QCoreApplication::translate("SafeFiles", "%1 wird nicht geschrieben: %2").arg(ShownNames::Path(path), reason);
 }
 } // namespace SafeFiles

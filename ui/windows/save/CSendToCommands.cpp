@@ -22,6 +22,7 @@
 #include "windows/options/HDROptionsWindow.h"
 #include "windows/save/CResultSaveCommands.h"
 #include "windows/save/IResultSaveHost.h"
+#include "settings/ShownNames.h"
 
 namespace SendToParts
 {
@@ -84,7 +85,7 @@ void CSendToCommands::SaveAndSend(const QString& ExternalEditor, bool useOrigina
                 m_parts.pDialogParent, QMessageBox::Warning, tr("Warnung"),
                 tr("Der Exportordner „%1“ ist kein privater Ordner dieses Benutzers (eine Verknüpfung "
                    "oder für andere offen). Es wird nichts darin gespeichert oder gelöscht.")
-                    .arg(QDir::toNativeSeparators(folder)),
+                    .arg(ShownNames::Path(folder)),
                 QString(), tr("Ok"));
             box.setObjectName(QStringLiteral("exportFolderRefusedBox"));
             box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
