@@ -149,8 +149,8 @@ TEST_F(ProjectJournal, JournalsNamingAnythingButWhatASaveStagesAreRefusedAndLeft
              ASSERT_TRUE(MakeLink(Outside("big.bin"), Journal()));
          }},
         {"the journal is damaged", [&] { WriteAll(Journal(), "halvero-commit 1\nX what\n"); }},
-        {"an entry naming a 64 MB name",
-         [&] { WriteJournal("D " + QByteArray((qint64(64) << 20) - 64, 'n') + "\n", 1); }},
+        {"an entry naming a 4 MB name",
+         [&] { WriteJournal("D " + QByteArray(qint64(4) << 20, 'n') + "\n", 1); }},
     };
     for (const SCase& c : cases)
     {

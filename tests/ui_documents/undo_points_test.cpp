@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -192,6 +193,7 @@ TEST_F(UndoPoints, SetElevenPointsWithTheirFilesIconsAndTimeline)
 TEST_F(UndoPoints, TimelineDocksInTheWindowAndListsThePointsSetBeforeItOpened)
 {
     window_grab_support::UseProgramIcons();
+    w->timelineAct->setChecked(false);
     LoadBracket();
     Change(3);
     w->Document()->SetChangeCount(5);

@@ -432,5 +432,4 @@ void HDRTimelineDockWidget::closeEvent(QCloseEvent* event)
 void HDRTimelineDockWidget::showEvent(QShowEvent* event)
 {
     QDockWidget::showEvent(event);
-    ListHostPoints();
 }

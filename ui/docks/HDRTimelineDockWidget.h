@@ -37,8 +37,8 @@ public:
     void Reset();
     void SetTitle();
     void SetAllUnselected();
-    // When shown: one entry per undo point of the host's document, listed again from the point
-    // folders when the entries do not match them.
+    // As the user opens the timeline: one entry per undo point of the host's document, listed again
+    // from the point folders when the entries do not match them.
     void ListHostPoints();
     void SetSelectedByIndex(int index);
 

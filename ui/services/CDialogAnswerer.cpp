@@ -93,7 +93,11 @@ void CDialogAnswerer::SizeFileDialog(QFileDialog* dialog)
     int dateWidth = 0;
     for (const QLocale& locale : {QLocale(), QLocale::system()})
         dateWidth = std::max(dateWidth, metrics.horizontalAdvance(locale.toString(longDate, QLocale::ShortFormat)));
+    // The type column as wide as a usual picture's type.
+    const int typeWidth = metrics.horizontalAdvance(QStringLiteral("JPEG image"));
     QHeaderView* header = details->header();
+    if (header->count() > 2 && header->sectionSize(2) < typeWidth + padding)
+        header->resizeSection(2, typeWidth + padding);
     if (header->count() > 1 && header->sectionSize(1) < sizeWidth + padding)
         header->resizeSection(1, sizeWidth + padding);
     if (header->count() > 3 && header->sectionSize(3) < dateWidth + padding)
