@@ -1,7 +1,9 @@
 // The program's file dialogs (one place makes them) open large enough for their columns: a size such
 // as "232.5 KiB" shows whole in the detail view. The dialog is run as the program runs it, looked at
 // and grabbed while it is open, and cancelled.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -19,6 +21,7 @@
 #include <algorithm>
 
 #include "services/CDialogAnswerer.h"
+#include "windows/save/SFileFilters.h"
 
 TEST(FileDialogSize, OpensWithRoomForTheSizeColumn)
 {
@@ -88,4 +91,54 @@ TEST(FileDialogSize, OpensWithRoomForTheSizeColumn)
     ASSERT_FALSE(sizeText.isEmpty());
     // The text and the view's margins fit the column: no "232…KiB".
     EXPECT_GE(sizeColumn, needed + 8) << sizeText.toStdString();
+}
+
+// The save dialog of a tone-mapped picture, nothing remembered: every format listed once, JPEG 2000
+// by its name, JPEG preselected (as the result saving asks for it). The open list is grabbed.
+TEST(FileDialogSize, SaveListNamesEachFormatOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
+    CDialogAnswerer::SetFileAnswerer(nullptr);
+    QStringList listed;
+    QString shown;
+    bool looked = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || looked)
+            return;
+        looked = true;
+        poll.stop();
+        if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        {
+            shown = types->currentText();
+            for (int i = 0; i < types->count(); ++i)
+                listed << types->itemText(i);
+            types->showPopup();
+            QTest::qWait(1);
+            QWidget* popup = types->view()->window();
+            const QString picture = QApplication::applicationDirPath() + QStringLiteral("/ui_kit_save_formats.png");
+            EXPECT_TRUE(popup->grab().save(picture));
+            types->hidePopup();
+        }
+        dialog->reject();
+    });
+    poll.start();
+    CDialogAnswerer::SFileDialogRequest request;
+    request.eKind = CDialogAnswerer::eSaveFile;
+    request.sCaption = QStringLiteral("Ergebnisbild speichern");
+    request.sFolder = dir.filePath(QStringLiteral("picture"));
+    request.sFilter = SFileFilters::Build().sPostProcessing;
+    request.sSelectedFilter = QStringLiteral("Jpeg 8-Bit (*.jpg)");
+    EXPECT_TRUE(CDialogAnswerer::RunFileDialog(nullptr, request).isEmpty()) << "cancelled";
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    ASSERT_TRUE(looked);
+    EXPECT_EQ(shown, QStringLiteral("Jpeg 8-Bit (*.jpg)"));
+    EXPECT_EQ(listed.size(), 10);
+    EXPECT_TRUE(listed.contains(QStringLiteral("JPEG 2000 16-Bit (*.jp2)")));
+    EXPECT_EQ(listed.filter(QStringLiteral("*.tif)")).size(), 1) << listed.join(QLatin1Char('|')).toStdString();
 }
