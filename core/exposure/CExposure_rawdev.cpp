@@ -18,6 +18,7 @@
 #include "runtime/MP_enginelock.h"
 #include "runtime/MP_enginewrites.h"
 #include "views/MP_stats.h"
+#include "settings/ShownNames.h"
 
 namespace
 {
@@ -145,7 +146,7 @@ void CExposure::EndDevelopRAW()
     const float h = static_cast<float>(m_uiHeight);
     IHostServices* host = HostServices();
     const auto note = [&](const char* text)
-    { host->AddMessage(2, m_strFileName + QStringLiteral(": ") + tr(text), 0, -1.0f); };
+    { host->AddMessage(2, ShownNames::Cut(m_strFileName) + QStringLiteral(": ") + tr(text), 0, -1.0f); };
     const SRawDevSettings raw = DocumentSettings()->RawDev(); // kept in range by the record
     const float s = raw.fDenoiseSlider;
     SEngineSwitches saved;

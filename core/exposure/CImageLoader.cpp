@@ -23,6 +23,7 @@
 #include "runtime/MP_system.h"
 #include "settings/SafeFiles.h"
 #include "views/MP_stats.h"
+#include "settings/ShownNames.h"
 
 std::atomic<int> CImageLoader::sm_iPeakRunning{0};
 
@@ -174,11 +175,11 @@ void CLoadThread::Work()
         std::printf("%6.2f ms Load: %s\n", MP_UI_CalcTimeDifference(t),
                     ImageGuard::EncodeFileName(m_strFile).constData());
         if (!bitmap && !failure.isEmpty())
-            HostServices()->AddMessage(1, CExposure::ExtractFileName(m_strFile) + QStringLiteral(": ") + failure,
+            HostServices()->AddMessage(1, ShownNames::Cut(CExposure::ExtractFileName(m_strFile)) + QStringLiteral(": ") + failure,
                                        2, -1.0f);
         // Taken with a doubt: said as a notice, the load goes on.
         if (bitmap && !warning.isEmpty())
-            HostServices()->AddMessage(1, CExposure::ExtractFileName(m_strFile) + QStringLiteral(": ") + warning,
+            HostServices()->AddMessage(1, ShownNames::Cut(CExposure::ExtractFileName(m_strFile)) + QStringLiteral(": ") + warning,
                                        1, -1.0f);
         m_pBitmap = bitmap; // turned by the EXIF orientation when collected, on the caller's thread
     }

@@ -9,6 +9,7 @@
 
 #include "host/CAppPaths.h"
 #include "settings/CSettingsFile.h"
+#include "settings/ShownNames.h"
 
 namespace
 {
@@ -79,7 +80,7 @@ void RawModuleReadProfiles(const SRawModuleData& defaults, CRawModuleProfileList
         const QString path = dir.filePath(file);
         if (QFileInfo(path).size() > CRawModuleProfile::kMaxFileBytes)
         {
-            std::printf("Profile isn't valid: %s\n", qPrintable(file));
+            std::printf("Profile isn't valid: %s\n", qPrintable(ShownNames::Path(file)));
             continue;
         }
         CSettingsFile sFile(path, CSettingsFile::eRead);
@@ -93,7 +94,7 @@ void RawModuleReadProfiles(const SRawModuleData& defaults, CRawModuleProfileList
         }
         else
         {
-            std::printf("Profile isn't valid: %s\n", qPrintable(file));
+            std::printf("Profile isn't valid: %s\n", qPrintable(ShownNames::Path(file)));
         }
     }
     std::fflush(stdout);

@@ -19,6 +19,7 @@
 #include "exposure/CImageLoader.h"
 #include "MP_calc.h"
 #include "runtime/MP_files.h"
+#include "settings/ShownNames.h"
 
 namespace ImageGuard
 {
@@ -1360,7 +1361,7 @@ FIBITMAP* DecodeImageFile(const QString& path, FREE_IMAGE_FORMAT fif, int flags,
                                            "Der Decoder hat Fehler in den Bilddaten gemeldet; das Bild kann verfälscht sein");
     if (!note.isEmpty())
     {
-        qWarning().noquote() << path + QStringLiteral(": ") + note;
+        qWarning().noquote() << ShownNames::Path(path) + QStringLiteral(": ") + note;
         if (warning)
             *warning = note;
     }

@@ -36,6 +36,7 @@
 #include "runtime/MP_enginelock.h"
 #include "runtime/MP_files.h"
 #include "runtime/MP_system.h"
+#include "settings/ShownNames.h"
 
 namespace
 {
@@ -79,7 +80,7 @@ QString Tr(const char* text)
 
 void PostRowMessage(const QString& path, CResultWriter::ERow row)
 {
-    HostServices()->AddMessage(kWriterCategory, path + QLatin1Char(' ') + Tr(kRows[row].message), 0, 0.5f);
+    HostServices()->AddMessage(kWriterCategory, ShownNames::Path(path) + QLatin1Char(' ') + Tr(kRows[row].message), 0, 0.5f);
 }
 
 void PostOutOfMemory()
@@ -130,10 +131,10 @@ FIBITMAP* LoadMetadataSource(const QString& path)
     FIBITMAP* source = ImageGuard::DecodeImageFile(path, fif, flags);
     if (!source)
         return nullptr;
-    std::printf("Load Master to CloneMetaData: %s\n", path.toUtf8().constData());
+    std::printf("Load Master to CloneMetaData: %s\n", ShownNames::Path(path).toUtf8().constData());
     const FIICCPROFILE* icc = FreeImage_GetICCProfile(source);
     if (icc && icc->data && icc->size > 0)
-        std::printf("ICC Profile in %s -> Size: %u\n", path.toUtf8().constData(),
+        std::printf("ICC Profile in %s -> Size: %u\n", ShownNames::Path(path).toUtf8().constData(),
                     static_cast<unsigned>(icc->size));
     std::fflush(stdout);
     return source;

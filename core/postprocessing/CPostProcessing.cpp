@@ -27,6 +27,7 @@
 #include "views/MP_stats.h"
 #include "settings/CSettingsFile.h"
 #include "settings/SafeFiles.h"
+#include "settings/ShownNames.h"
 
 namespace
 {
@@ -271,7 +272,7 @@ bool CPostProcessing::IsPostProcessingKernel(const QString& kernel)
 
 QString CPostProcessing::NoOperatorsText(const QString& path)
 {
-    return tr("Keine Nachbearbeitungsoperatoren in %1").arg(QDir::toNativeSeparators(path));
+    return tr("Keine Nachbearbeitungsoperatoren in %1").arg(ShownNames::Path(path));
 }
 
 void CPostProcessing::ClampParameter(SParameter& param)
@@ -297,7 +298,7 @@ void CPostProcessing::ClampParameter(SParameter& param)
 bool CPostProcessing::FromSettings()
 {
     IHostServices* host = HostServices();
-    const QString shown = QDir::toNativeSeparators(m_sSettingsPath);
+    const QString shown = ShownNames::Path(m_sSettingsPath);
     // One line per fault, on standard output and as a warning of the post-processing.
     auto warn = [&](const QString& text) {
         const QString line = shown + QStringLiteral(": ") + text;
@@ -536,8 +537,13 @@ QString CPostProcessing::GetDisplayNameWithCategory() const
     if (m_sCategory.isEmpty())
         return GetDisplayName();
     const QByteArray source = m_sCategory.toUtf8();
-    return QCoreApplication::translate("PPPresetCategory", source.constData()) + QLatin1Char(' ') +
-           GetDisplayName();
+    const QString category = QCoreApplication::translate("PPPresetCategory", source.constData());
+    const QString name = GetDisplayName();
+    // A name that begins with its category's word ("Natürlich klar" in "Natürlich") says it once.
+    if (name.startsWith(category, Qt::CaseInsensitive) &&
+        (name.size() == category.size() || !name.at(category.size()).isLetterOrNumber()))
+        return name;
+    return category + QLatin1Char(' ') + name;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -34,6 +34,7 @@
 #include "project/IProject.h"
 #include "project/CZlibChunkedStream.h"
 #include "MP_calc.h"
+#include "settings/ShownNames.h"
 
 std::function<void()> CProjectCommit::sm_fileOperationHook;
 
@@ -134,7 +135,7 @@ bool IsStagedFolderName(const QString& name)
 // the data folder; beside the file of an undo point, the point's pictures. Empty when it can.
 QString EntryShapeProblem(const QString& projectPath, char kind, const QString& relative)
 {
-    const QString refused = QCoreApplication::translate("CProjectFile", "es nennt %1, das keine Speicherung anlegt").arg(relative);
+    const QString refused = QCoreApplication::translate("CProjectFile", "es nennt %1, das keine Speicherung anlegt").arg(ShownNames::Cut(relative));
     if (!IsInside(relative))
         return refused;
     const QString projectName = QFileInfo(projectPath).fileName();
@@ -180,7 +181,7 @@ public:
         m_iData = ::openat(m_iFolder, QFile::encodeName(m_strDataName).constData(),
                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (m_iData < 0 && errno != ENOENT)
-            m_strProblem = QCoreApplication::translate("CProjectFile", "der Datenordner %1 ist ein symbolischer Verweis oder kein Ordner").arg(m_strDataName);
+            m_strProblem = QCoreApplication::translate("CProjectFile", "der Datenordner %1 ist ein symbolischer Verweis oder kein Ordner").arg(ShownNames::Path(m_strDataName));
     }
     ~CCommitFolders()
     {
@@ -278,7 +279,7 @@ QString DiskProblem(const CCommitFolders& folders, char kind, const QString& rel
                 continue;
             return QString::fromLocal8Bit(std::strerror(errno));
         }
-        const QString shown = relative + QLatin1String(suffix);
+        const QString shown = ShownNames::Cut(relative + QLatin1String(suffix));
         if (S_ISLNK(st.st_mode))
             return QCoreApplication::translate("CProjectFile", "%1 ist ein symbolischer Verweis").arg(shown);
         const bool regular = S_ISREG(st.st_mode), directory = S_ISDIR(st.st_mode);
@@ -480,7 +481,7 @@ bool CProjectCommit::Commit()
     const QString refusal = Refusal(m_strProjectPath, m_vecEntries, folders);
     if (!refusal.isEmpty())
     {
-        std::printf("Project not saved: %s: %s\n", qPrintable(m_strProjectPath), qPrintable(refusal));
+        std::printf("Project not saved: %s: %s\n", ShownNames::Console(m_strProjectPath).constData(), qPrintable(refusal));
         std::fflush(stdout);
         return false;
     }
@@ -609,7 +610,7 @@ bool CProjectCommit::Recover(const QString& projectPath, QString* problem)
     {
         const QString text = QCoreApplication::translate("CProjectFile", "Das Protokoll einer unterbrochenen Speicherung %1 wird nicht ausgeführt und bleibt "
                                       "liegen: %2")
-                                 .arg(QDir::toNativeSeparators(journalPath), reason);
+                                 .arg(ShownNames::Path(journalPath), reason);
         std::printf("%s\n", qPrintable(text));
         std::fflush(stdout);
         if (problem)
@@ -648,12 +649,12 @@ bool CProjectCommit::Recover(const QString& projectPath, QString* problem)
     {
         if (problem)
             *problem = QCoreApplication::translate("CProjectFile", "Eine unterbrochene Speicherung von %1 kann nicht abgeschlossen werden.")
-                           .arg(QDir::toNativeSeparators(projectPath));
+                           .arg(ShownNames::Path(projectPath));
         return false;
     }
     ::unlinkat(folders.Folder(), QFile::encodeName(QFileInfo(journalPath).fileName()).constData(), 0);
     RemoveReplaced(folders, entries);
-    std::printf("Completed an interrupted save of %s\n", qPrintable(projectPath));
+    std::printf("Completed an interrupted save of %s\n", ShownNames::Console(projectPath).constData());
     RemoveLeftovers(projectPath);
     return true;
 }
@@ -727,7 +728,7 @@ CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& 
                 const QString name = QString::asprintf("temp%d", i);
                 const QString source = request.strUndoFolder + QLatin1Char('/') + name;
                 const QString target = data + QLatin1Char('/') + name;
-                std::printf("copyDir: %s -> %s\n", qPrintable(source), qPrintable(target));
+                std::printf("copyDir: %s -> %s\n", ShownNames::Console(source).constData(), ShownNames::Console(target).constData());
                 CProjectCommit::FileOperation();
                 RemovePath(CProjectCommit::Temporary(target));
                 // A copy that fails is not reported; the remaining copies go on. A link at a point's
@@ -742,7 +743,7 @@ CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& 
                 const QString stale = data + QLatin1Char('/') + QString::asprintf("temp%d", k);
                 if (!QFileInfo(stale).isDir())
                     break;
-                std::printf("removeDir: %s\n", qPrintable(stale));
+                std::printf("removeDir: %s\n", ShownNames::Console(stale).constData());
                 commit.StageRemoval(stale);
             }
             const QString timeline = data + QStringLiteral("/timeline.ini");
@@ -1002,7 +1003,7 @@ bool CProjectFile::Load(const QString& projectPath, const QVector<IProject*>& pa
             reason = QCoreApplication::translate("CProjectFile", "Die Projektdatei oder ihr Datenordner fehlt.");
         else if (check.eResult == ECheck::Incompatible)
             reason = QCoreApplication::translate("CProjectFile", "Die Projektdatei stammt von einer neueren Version.");
-        const QString text = QCoreApplication::translate("CProjectFile", "Projekt nicht geladen: %1: %2").arg(QDir::toNativeSeparators(check.strFile), reason);
+        const QString text = QCoreApplication::translate("CProjectFile", "Projekt nicht geladen: %1: %2").arg(ShownNames::Path(check.strFile), reason);
         std::fprintf(stderr, "%s\n", qPrintable(text));
         if (HostServices())
             HostServices()->AddMessage(10, text, 2, -1.0f);

@@ -14,6 +14,7 @@
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
 #include "views/MP_stats.h"
+#include "settings/ShownNames.h"
 
 std::function<void(const CExposureSeries::SAlignCall&)> CExposureSeries::sm_alignForTesting;
 std::function<void(float)> CExposureSeries::sm_deGhostForTesting;
@@ -180,7 +181,7 @@ void CExposureSeries::OptimizeLatitudeExposeQuietly()
                     const double power = std::pow(static_cast<double>(share),
                                                   static_cast<double>(MP_UI_GetLatitudeOptimizeExponent()));
                     const float target = static_cast<float>(static_cast<double>(lo) + range * power);
-                    std::printf("%s: %6.4f dlum: %6.4f\n", qPrintable(e->m_strFilePath), L, target);
+                    std::printf("%s: %6.4f dlum: %6.4f\n", qPrintable(ShownNames::Path(e->m_strFilePath)), L, target);
                     CAlignmentThread* job = sched.Enqueue(eOPTIMIZE_EXPOSURE);
                     job->m_iWidth = static_cast<int>(e->m_uiWidth);
                     job->m_iHeight = static_cast<int>(e->m_uiHeight);

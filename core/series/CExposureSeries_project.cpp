@@ -20,6 +20,7 @@
 #include "host/IHostServices.h"
 #include "MP_calc.h"
 #include "settings/SettingsValues.h"
+#include "settings/ShownNames.h"
 
 namespace
 {
@@ -99,7 +100,7 @@ int CExposureSeries::LoadDataBuffer(char* data, qint64 length, const QString& pa
         return eDataMissing;
     auto fail = [&]() {
         std::memset(data, 0, static_cast<size_t>(length));
-        HostServices()->AddMessage(10, QFileInfo(path).fileName() + QStringLiteral(": ") +
+        HostServices()->AddMessage(10, ShownNames::Cut(QFileInfo(path).fileName()) + QStringLiteral(": ") +
                                            tr("Datei konnte nicht geladen werden."),
                                    2, -1.0f);
         return static_cast<int>(eDataMissing);

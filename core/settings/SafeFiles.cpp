@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "settings/SettingsFiles.h"
+#include "settings/ShownNames.h"
 
 namespace
 {
@@ -254,11 +255,11 @@ void SetReporter(std::function<void(const QString&)> reporter)
 
 QString NotReadMessage(const QString& path, const QString& reason)
 {
-    return QCoreApplication::translate("SafeFiles", "%1 wird nicht gelesen: %2").arg(QDir::toNativeSeparators(path), reason);
+    return QCoreApplication::translate("SafeFiles", "%1 wird nicht gelesen: %2").arg(ShownNames::Path(path), reason);
 }
 
 QString NotWrittenMessage(const QString& path, const QString& reason)
 {
-    return QCoreApplication::translate("SafeFiles", "%1 wird nicht geschrieben: %2").arg(QDir::toNativeSeparators(path), reason);
+    return QCoreApplication::translate("SafeFiles", "%1 wird nicht geschrieben: %2").arg(ShownNames::Path(path), reason);
 }
 } // namespace SafeFiles

@@ -1,4 +1,5 @@
 #include "settings/SettingsFiles.h"
+#include "settings/ShownNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,14 +88,14 @@ QStringList Guard(const QStringList& paths)
         QString line;
         if (directory)
             line = Tr("Einstellungsdatei %1 kann nicht gelesen oder geschrieben werden: %2")
-                       .arg(QDir::toNativeSeparators(path), reason);
+                       .arg(ShownNames::Path(path), reason);
         else
         {
             const QString bad = SetAside(path);
             line = bad.isEmpty() ? Tr("Einstellungsdatei %1 wird nicht gelesen: %2")
-                                       .arg(QDir::toNativeSeparators(path), reason)
+                                       .arg(ShownNames::Path(path), reason)
                                  : Tr("Einstellungsdatei %1 wird nicht gelesen: %2; beiseitegelegt als %3")
-                                       .arg(QDir::toNativeSeparators(path), reason, QDir::toNativeSeparators(bad));
+                                       .arg(ShownNames::Path(path), reason, ShownNames::Path(bad));
         }
         lines << line;
     }

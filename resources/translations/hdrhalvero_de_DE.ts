@@ -157,6 +157,10 @@
         <source>Diese Erweiterung wird mit dem nächsten Start der Hauptanwendung wirksam.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Halvero Effekte</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCompareDockWidget</name>
@@ -3152,6 +3156,14 @@
         <source>Stapelverarbeitung beendet: %1 gespeichert, %2 übersprungen, %3 fehlgeschlagen</source>
         <translation>Stapelverarbeitung beendet: %1 gespeichert, %2 übersprungen, %3 fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>Belichtungsreihen-Browser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitte gültigen Quellordner wählen...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDRBenchmarkWindow</name>
@@ -3622,7 +3634,7 @@
     </message>
     <message>
         <source>Timeline</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitleiste</translation>
     </message>
     <message>
         <source>Bildsequenz Player</source>
@@ -3702,7 +3714,7 @@
     </message>
     <message>
         <source>Interface ein/ausblenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Oberfläche ein-/ausblenden</translation>
     </message>
     <message>
         <source>Addon importieren</source>
@@ -5482,11 +5494,11 @@
     </message>
     <message>
         <source>Groupbox Previewgröße</source>
-        <translation>Previewgröße</translation>
+        <translation>Vorschaugröße</translation>
     </message>
     <message>
         <source>Previewgröße</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorschaugröße</translation>
     </message>
     <message>
         <source>1:1 Pixel</source>
@@ -12769,7 +12781,7 @@
     <name>SFileFilters</name>
     <message>
         <source>Bilddateien</source>
-        <translation type="unfinished">Bilddateien</translation>
+        <translation>Bilddateien</translation>
     </message>
     <message>
         <source>Alle Dateien</source>

@@ -157,6 +157,10 @@
         <source>Diese Erweiterung wird mit dem nächsten Start der Hauptanwendung wirksam.</source>
         <translation>This extension takes effect the next time the main application starts.</translation>
     </message>
+    <message>
+        <source>Halvero Effekte</source>
+        <translation>Halvero Effects</translation>
+    </message>
 </context>
 <context>
     <name>CCompareDockWidget</name>
@@ -3151,6 +3155,14 @@
     <message>
         <source>Stapelverarbeitung beendet: %1 gespeichert, %2 übersprungen, %3 fehlgeschlagen</source>
         <translation>Batch processing finished: %1 saved, %2 skipped, %3 failed</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihen-Browser</source>
+        <translation>Bracket Browser</translation>
+    </message>
+    <message>
+        <source>Bitte gültigen Quellordner wählen...</source>
+        <translation>Please choose a valid source folder...</translation>
     </message>
 </context>
 <context>

@@ -157,6 +157,10 @@
         <source>Diese Erweiterung wird mit dem nächsten Start der Hauptanwendung wirksam.</source>
         <translation>Cette extension prendra effet au prochain démarrage de l&apos;application principale.</translation>
     </message>
+    <message>
+        <source>Halvero Effekte</source>
+        <translation>Effets Halvero</translation>
+    </message>
 </context>
 <context>
     <name>CCompareDockWidget</name>
@@ -3151,6 +3155,14 @@
     <message>
         <source>Stapelverarbeitung beendet: %1 gespeichert, %2 übersprungen, %3 fehlgeschlagen</source>
         <translation>Traitement par lots terminé : %1 enregistré(s), %2 ignoré(s), %3 en échec</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihen-Browser</source>
+        <translation>Navigateur de bracketings</translation>
+    </message>
+    <message>
+        <source>Bitte gültigen Quellordner wählen...</source>
+        <translation>Veuillez choisir un dossier source valide...</translation>
     </message>
 </context>
 <context>

@@ -313,6 +313,22 @@ TEST(PresetNames, UserAsStoredOthersThroughTranslation)
     EXPECT_EQ(pp.GetDisplayNameWithCategory(), QStringLiteral("user Mein Look"));
     pp.m_sCategory.clear();
     EXPECT_EQ(pp.GetDisplayNameWithCategory(), QStringLiteral("Mein Look"));
+    // A name that begins with its category's word names it once (no "Natural Natural clear").
+    const struct
+    {
+        const char* name;
+        const char* shown;
+    } cases[] = {{"natural", "natural"},
+                 {"Natural clear", "Natural clear"},
+                 {"natural-soft", "natural-soft"},
+                 {"Naturally", "natural Naturally"},
+                 {"Clear", "natural Clear"}};
+    pp.m_sCategory = QStringLiteral("natural");
+    for (const auto& c : cases)
+    {
+        pp.m_sDisplayName = QString::fromUtf8(c.name);
+        EXPECT_EQ(pp.GetDisplayNameWithCategory(), QString::fromUtf8(c.shown)) << c.name;
+    }
 }
 
 // A preset holds at most 32 operators of at most ten parameters (the rows of the kernels' block): a

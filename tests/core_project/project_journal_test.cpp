@@ -149,6 +149,8 @@ TEST_F(ProjectJournal, JournalsNamingAnythingButWhatASaveStagesAreRefusedAndLeft
              ASSERT_TRUE(MakeLink(Outside("big.bin"), Journal()));
          }},
         {"the journal is damaged", [&] { WriteAll(Journal(), "halvero-commit 1\nX what\n"); }},
+        {"an entry naming a 4 MB name",
+         [&] { WriteJournal("D " + QByteArray(qint64(4) << 20, 'n') + "\n", 1); }},
     };
     for (const SCase& c : cases)
     {
@@ -163,7 +165,9 @@ TEST_F(ProjectJournal, JournalsNamingAnythingButWhatASaveStagesAreRefusedAndLeft
         EXPECT_EQ(check.eResult, CProjectFile::ECheck::Damaged);
         EXPECT_EQ(check.strFile, Journal());
         EXPECT_TRUE(check.strProblem.contains(QStringLiteral("Work.lumivexProject.commit")))
-            << check.strProblem.toStdString();
+            << check.strProblem.left(2000).toStdString();
+        // The message quotes the names it gives at a readable length, whatever the journal names.
+        EXPECT_LT(check.strProblem.size(), 1000);
         // A save refuses to begin on it as well.
         CProjectFile::ESave saved = CProjectFile::ESave::Saved;
         EXPECT_TRUE(TestSupport::ReturnsWithoutAWriter({Journal()}, [&] {

@@ -18,6 +18,7 @@
 #include "fifo_support.h"
 #include "settings/CSettingsFile.h"
 #include "settings/SafeFiles.h"
+#include "settings/ShownNames.h"
 
 namespace
 {
@@ -297,4 +298,35 @@ TEST_F(SafeFilesTest, SettingsFileReadsTheFileItselfWhenNoCopyCanBeMade)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Get(In("plugin.ini")), text);
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plugin.ini")});
+}
+
+// A message quotes a name of any length cut to a readable one: its start and its end around "…", a
+// surrogate pair never split; a name that fits stays as it is.
+TEST(ShownNamesTest, LongNamesAreCutAroundAnEllipsis)
+{
+    const QString ellipsis(QChar(0x2026));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xB7"); // one character, two UTF-16 units
+    ASSERT_EQ(emoji.size(), 2);
+    const QString fits = QString(ShownNames::kMaxChars, QLatin1Char('a'));
+    EXPECT_EQ(ShownNames::Cut(fits), fits);
+    EXPECT_EQ(ShownNames::Path(QStringLiteral("/a/b.jpg")), QStringLiteral("/a/b.jpg"));
+
+    const QString head = QString(ShownNames::kHeadChars, QLatin1Char('h'));
+    const QString big = head + QString(64 << 10, QLatin1Char('m')) + QStringLiteral("/photo.jpg");
+    const QString shown = ShownNames::Path(big);
+    EXPECT_EQ(shown.size(), ShownNames::kMaxChars);
+    EXPECT_TRUE(shown.startsWith(head + ellipsis)) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("m/photo.jpg")));
+
+    // A pair across either cut stays whole on its side.
+    const QString pairAtHead = QString(ShownNames::kHeadChars - 1, QLatin1Char('h')) + emoji + QString(500, QLatin1Char('x'));
+    const QString cutHead = ShownNames::Cut(pairAtHead);
+    EXPECT_EQ(cutHead.indexOf(ellipsis), ShownNames::kHeadChars - 1);
+    const int tail = ShownNames::kMaxChars - 1 - ShownNames::kHeadChars;
+    const QString pairAtTail = QString(500, QLatin1Char('x')) + emoji + QString(tail - 1, QLatin1Char('t'));
+    const QString cutTail = ShownNames::Cut(pairAtTail);
+    EXPECT_TRUE(cutTail.endsWith(QString(tail - 1, QLatin1Char('t'))));
+    EXPECT_FALSE(cutTail.at(cutTail.indexOf(ellipsis) + 1).isLowSurrogate());
+    for (const QString& s : {cutHead, cutTail})
+        EXPECT_LE(s.size(), ShownNames::kMaxChars);
 }

@@ -67,7 +67,7 @@ TEST_F(StartedBrowser, TheBrowserShowsThreeRowsWithTheirPreviews)
     ASSERT_TRUE(run.finished && run.exitCode == 0);
     const QImage picture(grab);
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.text(QStringLiteral("Title")), QStringLiteral("Stapelverarbeitung"));
+    EXPECT_EQ(picture.text(QStringLiteral("Title")), QStringLiteral("Belichtungsreihen-Browser"));
     // Three rows, each with a preview of many colours; the preview column sits right of the
     // thumbnails.
     const QImage main(grab.left(grab.size() - 4) + QStringLiteral(".main.png"));

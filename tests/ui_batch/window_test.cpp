@@ -127,6 +127,19 @@ TEST_F(BatchWindow, AShowStartsEmptyInItsModesFormatsAndTheDefaultsPickTheSecond
             Grab(B(), QStringLiteral("batch_window_hdr0"));
         B()->close();
     }
+    // The browser has no target folder and is no batch: its title and prompt say so, and the batch's
+    // come back with the batch.
+    for (const int windowMode : {1, 0})
+    {
+        SCOPED_TRACE(windowMode);
+        Show(windowMode, 0);
+        EXPECT_EQ(B()->windowTitle(), windowMode == 1 ? QStringLiteral("Belichtungsreihen-Browser")
+                                                      : QStringLiteral("Stapelverarbeitung"));
+        EXPECT_EQ(B()->m_pStatusLabel->text(), windowMode == 1
+                                                   ? QStringLiteral("Bitte gültigen Quellordner wählen...")
+                                                   : QStringLiteral("Bitte gültigen Quell & Zielordner wählen..."));
+        B()->close();
+    }
 }
 
 TEST_F(BatchWindow, TheDocksCustomEntryLeavesBothPresetListsEmpty)

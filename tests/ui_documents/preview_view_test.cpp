@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QTranslator>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,43 @@ protected:
     std::unique_ptr<HDRImagePreview> m_preview;
     HDRImagePreview* p = nullptr;
 };
+
+// The zoom slider's captions show whole in every language: each label is as wide as its text, in
+// French too (its "grand" was cut at the fit button). The French tool bar is grabbed.
+TEST(PreviewZoomCaptions, FitInEveryLanguage)
+{
+    for (const char* locale : {"de_DE", "en_GB", "fr_FR"})
+    {
+        SCOPED_TRACE(locale);
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QStringLiteral("hdrhalvero_") + QLatin1String(locale),
+                                    QCoreApplication::applicationDirPath() + QStringLiteral("/../translations")));
+        QCoreApplication::installTranslator(&translator);
+        QToolBar bar;
+        HDRImagePreview preview(nullptr, &bar, nullptr);
+        QCoreApplication::removeTranslator(&translator);
+        // The theme's fonts arrive after the tool bar was built.
+        bar.setStyleSheet(QStringLiteral("QLabel { font-size: 15px; }"));
+        bar.resize(bar.sizeHint().width() + 20, 44);
+        bar.show();
+        QCoreApplication::processEvents();
+        int captions = 0;
+        for (QLabel* label : preview.m_pZoomSlider->findChildren<QLabel*>())
+        {
+            if (!label->isVisible() || label->text().trimmed().isEmpty())
+                continue;
+            ++captions;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                << label->text().toStdString();
+            const QRect at(label->mapTo(&bar, QPoint(0, 0)), label->size());
+            const QRect fit(preview.m_pFitButton->mapTo(&bar, QPoint(0, 0)), preview.m_pFitButton->size());
+            EXPECT_FALSE(at.intersects(fit)) << label->text().toStdString();
+        }
+        EXPECT_GE(captions, 2);
+        if (QLatin1String(locale) == QLatin1String("fr_FR"))
+            EXPECT_TRUE(bar.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ui_documents_zoom_fr.png")));
+    }
+}
 
 TEST_F(Preview, ZoomCommandsFollowTheirSteps)
 {

@@ -27,6 +27,9 @@
 #include "docks/exposure/HDRExposureDockWidget.h"
 #include "docks/merge/HDROperatorDockWidget.h"
 #include "kit/HDRSlider.h"
+#include "docks/presets/HDRPresetGroupBox.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
+#include "../support/window_grab_support.h"
 
 namespace project_documents_test
 {
@@ -299,6 +302,56 @@ TEST_F(Projects, ExamplesAreMarkedAndNeverOverwritten)
     w->newProjectAct->trigger();
     EXPECT_FALSE(w->Document()->IsExample());
     EXPECT_EQ(w->Document()->UndoLevel(), -1);
+}
+
+// An example project is written by the road, without the gallery's keys (no category selected). Opened
+// from a fresh start and taken to post-processing, the gallery shows the selected category's tiles
+// ("Alle"), and so it does for the next bracket of the session.
+TEST_F(Projects, TheGalleryShowsItsTilesAfterAnExample)
+{
+    LoadBracket();
+    QDir().mkpath(m_files.filePath("examples"));
+    const QString example = m_files.filePath("examples/1.lumivexProject");
+    {
+        // As halvero-road --project writes it: the series alone.
+        CProjectFile::SSave request;
+        request.vecParticipants = {w->Document()->Series()};
+        ASSERT_EQ(CProjectFile::Save(example, request, nullptr), CProjectFile::ESave::Saved);
+    }
+    ASSERT_FALSE(QSettings(example, QSettings::IniFormat).contains(QStringLiteral("Filter/Button0")));
+    w->newProjectAct->trigger();
+    HDRMainWindow::SetExampleFolder(m_files.filePath("examples"));
+    HDRPresetsDockWidget* gallery = w->m_pPresetsDockWidget;
+    const auto shownTiles = [gallery] {
+        int shown = 0;
+        for (HDRPresetGroupBox* tile : gallery->m_vPresetGroupBoxes)
+            shown += tile->isVisible() ? 1 : 0;
+        return shown;
+    };
+    for (int bracket = 0; bracket < 2; ++bracket)
+    {
+        SCOPED_TRACE(bracket);
+        if (bracket == 0)
+            w->example1Act->trigger();
+        else
+            LoadBracket();
+        ASSERT_NE(w->Document()->Series(), nullptr);
+        w->postProcessingAct->trigger();
+        ASSERT_TRUE(gallery->isVisible());
+        int checked = 0;
+        for (const _QPushButton* button : gallery->m_vFilterButtons)
+            checked += button->isChecked() ? 1 : 0;
+        EXPECT_EQ(checked, 1);
+        EXPECT_TRUE(gallery->m_vFilterButtons[HDRPresetsDockWidget::eFilterAll]->isChecked());
+        int valid = 0;
+        for (HDRPresetGroupBox* tile : gallery->m_vPresetGroupBoxes)
+            valid += tile->m_bInvalid ? 0 : 1;
+        EXPECT_GT(valid, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownTiles() == valid; })) << shownTiles() << " of " << valid;
+        if (bracket == 0)
+            window_grab_support::GrabInto(QStringLiteral("ui_documents"), gallery,
+                                          QStringLiteral("gallery_after_example"));
+    }
 }
 
 // A damaged project is refused with a warning naming problem and file; the open document, its path

@@ -144,13 +144,13 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
     ASSERT_FALSE(name.isEmpty());
     const int pw = static_cast<int>(w->Document()->Series()->m_uiPreviewWidth);
 
-    // First save: no memory file, the float TIFF filter first; "Nein" keeps the preview size.
+    // First save of the merged image: no memory file, the float TIFF filter first; "Nein" keeps the preview size.
     m_answers << Out(QStringLiteral("x.jpg"));
     w->ResultSaving().SaveResult(QString(), false);
     ASSERT_EQ(m_requests.size(), 1);
     EXPECT_EQ(m_requests[0].eKind, CDialogAnswerer::eSaveFile);
     EXPECT_EQ(m_requests[0].sCaption, QStringLiteral("Ergebnisbild speichern"));
-    EXPECT_EQ(m_requests[0].sSelectedFilter, QStringLiteral("TIFF 32-Bit (*.tif32 *.tif)"));
+    EXPECT_EQ(m_requests[0].sSelectedFilter, QStringLiteral("TIFF 32-Bit (*.tif32)"));
     EXPECT_EQ(m_requests[0].sFilter, w->m_s32BitFileFilter);
     // Nothing remembered yet: the dialog opens in the bracket's own folder.
     EXPECT_EQ(m_requests[0].sFolder,
@@ -191,10 +191,10 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
     EXPECT_EQ(Identify(Out(QStringLiteral("plain.exr")), "%m"), QStringLiteral("EXR"));
     EXPECT_EQ(Memory()->value(QStringLiteral("lastSavedFormat")).toInt(), 4);
 
-    // A name typed with another extension of the chosen filter keeps it and gets the filter's format:
-    // "TIFF 32-Bit" and "z.tif" write a float TIFF named "z.tif", remembered as the 32-bit format.
+    // "TIFF 32-Bit" and a name typed as "z.tif" write a float TIFF named "z.tif", remembered as the
+    // 32-bit format.
     m_answers << Out(QStringLiteral("z.tif"));
-    m_chosenFilter = QStringLiteral("TIFF 32-Bit (*.tif32 *.tif)");
+    m_chosenFilter = QStringLiteral("TIFF 32-Bit (*.tif32)");
     w->ResultSaving().SaveResult(QString(), false);
     EXPECT_EQ(Identify(Out(QStringLiteral("z.tif")), "%m %z"), QStringLiteral("TIFF 32"));
     EXPECT_FALSE(QFile::exists(Out(QStringLiteral("z.tif32"))));
@@ -205,13 +205,14 @@ TEST_F(SaveResult, TheDialogRemembersFormatAndFolderButSendToDoesNot)
     EXPECT_EQ(Identify(Out(QStringLiteral("w.tiff")), "%z"), QStringLiteral("16"));
     m_requests.remove(3, 2);
 
-    // Without the key the index is 0; cancelling saves and remembers nothing.
+    // Without the key nothing is remembered: the merged image offers the float TIFF first; cancelling
+    // saves and remembers nothing.
     QSettings(UserFolder() + QStringLiteral("lastsaveformat.ini"), QSettings::IniFormat)
         .remove(QStringLiteral("lastSavedFormat"));
     const QStringList before = QDir(m_out.path()).entryList(QDir::Files);
     w->ResultSaving().SaveResult(QString(), false);
     ASSERT_EQ(m_requests.size(), 4);
-    EXPECT_EQ(m_requests[3].sSelectedFilter, QStringLiteral("TIF 8-Bit (*.tif)"));
+    EXPECT_EQ(m_requests[3].sSelectedFilter, QStringLiteral("TIFF 32-Bit (*.tif32)"));
     EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files), before);
     EXPECT_FALSE(Memory()->contains(QStringLiteral("lastSavedFormat")));
 }
@@ -229,17 +230,27 @@ TEST_F(SaveResult, ThePostProcessingStageOffersEveryFormatWithTheRememberedOneAm
                                   QStringLiteral("TIFF 16-Bit (*.tiff)"),
                                   QStringLiteral("TIF 8-Bit (*.tif)"),
                                   QStringLiteral("PNG 16-Bit (*.png)"),
-                                  QStringLiteral("Jpeg 16-Bit (*.jp2)"),
+                                  QStringLiteral("JPEG 2000 16-Bit (*.jp2)"),
                                   QStringLiteral("PPM 16-Bit (*.ppm)"),
                                   QStringLiteral("Radiance RGBE (*.hdr)"),
                                   QStringLiteral("Open EXR (*.exr)"),
-                                  QStringLiteral("TIFF 32-Bit (*.tif32 *.tif)"),
+                                  QStringLiteral("TIFF 32-Bit (*.tif32)"),
                                   QStringLiteral("Portable Floatmap 32-Bit (*.pfm)")};
     m_answers << Out(QStringLiteral("picture"));
     m_chosenFilter = QStringLiteral("Jpeg 8-Bit (*.jpg)");
     w->ResultSaving().SaveResult(QString(), false);
     ASSERT_EQ(m_requests.size(), 1);
     EXPECT_EQ(m_requests[0].sFilter.split(QStringLiteral(";;")), expected);
+    // The first save of a tone-mapped picture, nothing remembered: JPEG first.
+    EXPECT_EQ(m_requests[0].sSelectedFilter, QStringLiteral("Jpeg 8-Bit (*.jpg)"));
+    // Each extension is listed under one format only.
+    QStringList patterns;
+    for (const QString& filter : expected)
+        for (const QString& pattern : filter.section(QLatin1Char('('), 1).chopped(1).split(QLatin1Char(' ')))
+        {
+            EXPECT_FALSE(patterns.contains(pattern)) << pattern.toStdString();
+            patterns << pattern;
+        }
     // Every preselection the format memory can make is one of them.
     for (int format = 0; format <= 9; ++format)
         EXPECT_TRUE(expected.contains(ThemeSettings::SaveFilterForFormat(format))) << format;

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -186,6 +187,38 @@ TEST_F(UndoPoints, SetElevenPointsWithTheirFilesIconsAndTimeline)
               QSettings(Point(10) + "/datetime.ini", QSettings::IniFormat).value("datetime").toString());
     window_grab_support::GrabInto(QStringLiteral("ui_documents"), w, QStringLiteral("undo_points_window"));
     window_grab_support::GrabInto(QStringLiteral("ui_documents"), w->m_pTimelineDock, QStringLiteral("undo_points_timeline"));
+}
+
+// "Ansicht -> Timeline" after a point was set: the timeline docks along the bottom of the window (no
+// window of its own over the menus and tool bars) and lists the point with its thumbnail.
+TEST_F(UndoPoints, TimelineDocksInTheWindowAndListsThePointsSetBeforeItOpened)
+{
+    window_grab_support::UseProgramIcons();
+    w->timelineAct->setChecked(false);
+    LoadBracket();
+    Change(3);
+    w->Document()->SetChangeCount(5);
+    Click(w->setUndoAct);
+    ASSERT_EQ(w->Document()->UndoLevel(), 0);
+    HDRTimelineDockWidget* dock = w->m_pTimelineDock;
+    ASSERT_FALSE(dock->isVisible());
+    w->viewMenu->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->viewMenu));
+    QTest::mouseClick(w->viewMenu, Qt::LeftButton, Qt::NoModifier,
+                      w->viewMenu->actionGeometry(w->timelineAct).center());
+    ASSERT_TRUE(dock->isVisible());
+    EXPECT_FALSE(dock->isWindow());
+    EXPECT_FALSE(dock->isFloating());
+    EXPECT_EQ(w->dockWidgetArea(dock), Qt::BottomDockWidgetArea);
+    EXPECT_FALSE(dock->geometry().intersects(w->menuBar()->geometry()));
+    ASSERT_EQ(dock->m_vLabels.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dock->m_vLabels[0]->isVisible(); }));
+    const QRect thumb(dock->m_vLabels[0]->mapTo(dock, QPoint(0, 0)), dock->m_vLabels[0]->size());
+    EXPECT_TRUE(dock->rect().contains(thumb)) << thumb.x() << "," << thumb.y();
+    EXPECT_FALSE(dock->m_vLabels[0]->pixmap().isNull());
+    EXPECT_EQ(dock->m_vGroupBoxes[0]->title(),
+              QSettings(Point(0) + "/datetime.ini", QSettings::IniFormat).value("datetime").toString());
+    window_grab_support::GrabInto(QStringLiteral("ui_documents"), w, QStringLiteral("timeline_docked_window"));
 }
 
 TEST_F(UndoPoints, GetUndoOfOnePointOpensItAndDeletesIt)

@@ -125,6 +125,34 @@ TEST_F(BenchmarkPage, PageGrowsWithThePhasesAndScoresAtTheEnd)
     MP_UI_SetCalcMode(mode);
 }
 
+// The date is written the way the interface's language writes dates: no "17.December 2026" in
+// English. The English page is grabbed.
+TEST_F(BenchmarkPage, DateFollowsTheInterfaceLanguage)
+{
+    const QLocale before;
+    HDRBenchmarkWindow w(nullptr);
+    w.SetSystemTexts(QStringLiteral("Linux (x64 Client)"), QString());
+    w.m_dElapsedTime = 0.0;
+    const QDate today = QDate::currentDate();
+    for (const char* name : {"en_GB", "de_DE", "fr_FR"})
+    {
+        const QLocale locale{QLatin1String(name)};
+        QLocale::setDefault(locale);
+        w.SetText();
+        const QString month = locale.monthName(today.month());
+        EXPECT_TRUE(w.m_sText.contains(locale.toString(today, QLocale::LongFormat) + QStringLiteral(" - ")))
+            << name << ": " << w.m_sText.toStdString();
+        EXPECT_FALSE(w.m_sText.contains(QStringLiteral(".") + month)) << name;
+        if (QLatin1String(name) == QLatin1String("en_GB"))
+        {
+            w.m_pTextBrowser->setHtml(w.m_sText);
+            w.m_pTextBrowser->resize(520, 200);
+            EXPECT_TRUE(w.m_pTextBrowser->grab().save(QStringLiteral("ui_info_benchmark_date_en.png")));
+        }
+    }
+    QLocale::setDefault(before);
+}
+
 TEST_F(BenchmarkPage, GaugeEasesTowardTheTickRate)
 {
     EXPECT_NEAR(benchmarkQLabel::TargetAngle(1000.0f), -96.9f, 0.05f);

@@ -269,8 +269,8 @@ TEST_F(MainWindowConstruction, FileFiltersAreTheExactStrings)
     EXPECT_EQ(w->m_sSaveProjectFilter, QStringLiteral("Lumivex-Halvero Projektdatei(*.lumivexProject)"));
     EXPECT_EQ(w->m_sOpenProjectFilter, w->m_sSaveProjectFilter);
     EXPECT_EQ(w->m_s32BitFileFilter,
-              QStringLiteral("Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 "
-                             "*.tif);;Portable Floatmap 32-Bit (*.pfm)"));
+              QStringLiteral("Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32);;"
+                             "Portable Floatmap 32-Bit (*.pfm)"));
     // The images of every kind first (each pattern once, in the kinds' order), then every file, then
     // each kind.
     const QStringList open = w->m_sOpenFileFilter.split(QStringLiteral(";;"));

@@ -182,7 +182,9 @@ TEST_F(Management, ProjectKeysRoundTripAndOnlyEditedPresetsAreWritten)
         EXPECT_FALSE(Tile(i)->m_bCalculated) << i;
 }
 
-TEST_F(Management, ProjectWithoutKeysMarksTheFirstTileAndUnchecksEveryCategory)
+// A project written without the gallery's keys (the road's example projects) selects "Alle": the
+// gallery shows its tiles, not none.
+TEST_F(Management, ProjectWithoutKeysMarksTheFirstTileAndSelectsAll)
 {
     Factories(QStringList(3, QStringLiteral("natural")));
     Build();
@@ -192,8 +194,8 @@ TEST_F(Management, ProjectWithoutKeysMarksTheFirstTileAndUnchecksEveryCategory)
     EXPECT_TRUE(Tile(0)->m_bCalculated);
     EXPECT_FALSE(Tile(1)->m_bCalculated);
     for (int i = 0; i < 10; ++i)
-        EXPECT_FALSE(Filter(i)->isChecked()) << i;
-    EXPECT_TRUE(Visible().isEmpty());
+        EXPECT_EQ(Filter(i)->isChecked(), i == HDRPresetsDockWidget::eFilterAll) << i;
+    EXPECT_EQ(Visible().size(), 3);
     EXPECT_EQ(m_dock->m_iScrollVerPos, 0);
     EXPECT_EQ(m_dock->m_iScrollHorPos, 0);
 }

@@ -77,7 +77,7 @@ protected:
         m_geometry = std::make_unique<CSeriesGeometryCommands>(m_document.get(), &m_host);
         m_crop = std::make_unique<CSeriesCropCommands>(m_document.get(), &m_host);
         m_save = std::make_unique<CResultSaveCommands>(m_document.get(), &m_host);
-        m_save->SetFilters({QStringLiteral("TIFF (*.tif *.tiff)"), QStringLiteral("TIFF 32-Bit (*.tif32 *.tif)"),
+        m_save->SetFilters({QStringLiteral("TIFF (*.tif *.tiff)"), QStringLiteral("TIFF 32-Bit (*.tif32)"),
                             QStringLiteral("TIFF 16-Bit (*.tiff)")});
         AnswerBoxesWith(QStringLiteral("Ok"));
     }
@@ -238,7 +238,7 @@ TEST_F(SeriesResultCommands, TheResultIsSavedOnlyFromABufferOfTheSeriesSize)
         {
             caption = r.sCaption;
             if (r.pChosenFilter)
-                *r.pChosenFilter = QStringLiteral("TIFF 32-Bit (*.tif32 *.tif)");
+                *r.pChosenFilter = QStringLiteral("TIFF 32-Bit (*.tif32)");
             return QStringList{out.filePath(QStringLiteral("chosen.tif"))};
         });
     EXPECT_TRUE(m_save->SaveResult(QString(), false));

@@ -92,9 +92,12 @@ TEST_F(ThemeSettingsTest, SavedFormat)
     for (const Case& c : cases)
         EXPECT_EQ(ThemeSettings::SavedFormatFromFileName(QLatin1String(c.name)), c.value) << c.name;
 
-    EXPECT_EQ(ThemeSettings::LastSaveFilter(), QStringLiteral("TIFF 32-Bit (*.tif32 *.tif)"));
+    // Nothing remembered (no file, then no key): the caller's first choice.
+    EXPECT_EQ(ThemeSettings::LastSaveFilter(), QStringLiteral("Jpeg 8-Bit (*.jpg)"));
+    EXPECT_EQ(ThemeSettings::LastSavedFormat(ThemeSettings::kFloatTiffFormat), 5);
     ThemeSettings::pathToFolderSettings(QStringLiteral("/x/y.tif"), QStringLiteral("lastDialogPath"), true);
-    EXPECT_EQ(ThemeSettings::LastSaveFilter(), QStringLiteral("TIF 8-Bit (*.tif)"));
+    EXPECT_EQ(ThemeSettings::LastSaveFilter(), QStringLiteral("Jpeg 8-Bit (*.jpg)"));
+    EXPECT_EQ(ThemeSettings::LastSavedFormat(ThemeSettings::kFloatTiffFormat), 5);
     ThemeSettings::StoreSavedFormat(QStringLiteral("out.tiff"));
     EXPECT_EQ(ThemeSettings::LastSaveFilter(), QStringLiteral("TIFF 16-Bit (*.tiff)"));
     ThemeSettings::StoreSavedFormat(QStringLiteral("out.bmp"));

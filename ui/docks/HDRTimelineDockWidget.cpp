@@ -231,6 +231,17 @@ void HDRTimelineDockWidget::DeleteItem(int index)
     SetTitle();
 }
 
+void HDRTimelineDockWidget::AddItemFromFolder(int n, std::vector<unsigned short>* thumb)
+{
+    const QString folder = m_pHost->UndoPointFolder(n) + QLatin1Char('/');
+    std::fill(thumb->begin(), thumb->end(), 0);
+    CUndoPoint::ReadThumbnail(folder + QStringLiteral("undo.dat"), thumb);
+    const QString when = CSettingsFile(folder + QStringLiteral("datetime.ini"), CSettingsFile::eRead)
+                             ->value(QStringLiteral("datetime"))
+                             .toString();
+    AddItem(thumb->data(), kThumbWidth, kThumbHeight, n, when, false);
+}
+
 void HDRTimelineDockWidget::RebuildFromFolders()
 {
     const bool loading = m_bLoadingUndo;
@@ -240,16 +251,21 @@ void HDRTimelineDockWidget::RebuildFromFolders()
     std::vector<unsigned short> thumb(static_cast<size_t>(kThumbWidth) * kThumbHeight * 3);
     int n = 0;
     for (; n < 50000 && QFileInfo(m_pHost->UndoPointFolder(n)).isDir(); ++n)
-    {
-        const QString folder = m_pHost->UndoPointFolder(n) + QLatin1Char('/');
-        std::fill(thumb.begin(), thumb.end(), 0);
-        CUndoPoint::ReadThumbnail(folder + QStringLiteral("undo.dat"), &thumb);
-        const QString when = CSettingsFile(folder + QStringLiteral("datetime.ini"), CSettingsFile::eRead)
-                                 ->value(QStringLiteral("datetime"))
-                                 .toString();
-        AddItem(thumb.data(), kThumbWidth, kThumbHeight, n, when, false);
-    }
+        AddItemFromFolder(n, &thumb);
     m_pHost->SetUndoLevel(n - 1);
+    SetTitle();
+}
+
+void HDRTimelineDockWidget::ListHostPoints()
+{
+    if (!m_pHost || m_bLoadingUndo || m_vLabels.size() == m_pHost->UndoLevel() + 1)
+        return;
+    // The entries no longer match the document's points (a point whose picture could not be made, a
+    // list emptied while hidden): the timeline lists the points from their folders.
+    Reset();
+    std::vector<unsigned short> thumb(static_cast<size_t>(kThumbWidth) * kThumbHeight * 3);
+    for (int n = 0; n <= m_pHost->UndoLevel() && QFileInfo(m_pHost->UndoPointFolder(n)).isDir(); ++n)
+        AddItemFromFolder(n, &thumb);
     SetTitle();
 }
 

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <functional>
+#include <vector>
 
 class HDRExposureLabel;
 class ITimelineDockHost;
@@ -36,6 +37,9 @@ public:
     void Reset();
     void SetTitle();
     void SetAllUnselected();
+    // As the user opens the timeline: one entry per undo point of the host's document, listed again
+    // from the point folders when the entries do not match them.
+    void ListHostPoints();
     void SetSelectedByIndex(int index);
 
     double GetUsedHDDMemoryInGB() const;
@@ -87,6 +91,8 @@ private:
     void RemoveEntry(int index);
     // After a failed removal or rename: the entries again as the point folders on disk are.
     void RebuildFromFolders();
+    // The entry of point n as its folder keeps it (thumbnail and time stamp); thumb is scratch.
+    void AddItemFromFolder(int n, std::vector<unsigned short>* thumb);
 
     ITimelineDockHost* m_pHost = nullptr;
 };

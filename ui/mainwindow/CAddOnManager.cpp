@@ -28,6 +28,7 @@
 #include "settings/CSettingsFile.h"
 #include "settings/SafeFiles.h"
 #include "settings/SettingsFiles.h"
+#include "settings/ShownNames.h"
 
 namespace
 {
@@ -492,10 +493,10 @@ void CAddOnManager::CleanupFiles()
             bad.isEmpty()
                 ? tr("Die Addon-Verwaltungsdatei %1 ist beschädigt; die Dateien der Addons bleiben erhalten. "
                      "Importieren Sie das Addon erneut.")
-                      .arg(QDir::toNativeSeparators(A + iniName))
+                      .arg(ShownNames::Path(A + iniName))
                 : tr("Die Addon-Verwaltungsdatei %1 ist beschädigt und wurde als %2 beiseitegelegt; die "
                      "Dateien der Addons bleiben erhalten. Importieren Sie das Addon erneut.")
-                      .arg(QDir::toNativeSeparators(A + iniName), QDir::toNativeSeparators(bad)));
+                      .arg(ShownNames::Path(A + iniName), ShownNames::Path(bad)));
     }
     const QStringList setAside = SetAsideBookkeeping(A);
     if (damaged || !setAside.isEmpty())
@@ -611,6 +612,17 @@ bool CAddOnManager::IsKnown(int index) const
 
 // ---- information and removal --------------------------------------------------------------------
 
+QString CAddOnManager::ShownAddonName(const QString& name)
+{
+    // The add-on that comes with the program is named in the user's language; others as they name
+    // themselves.
+    static const char* const kFactoryNames[] = {QT_TR_NOOP("Halvero Effekte")};
+    for (const char* factory : kFactoryNames)
+        if (name == QLatin1String(factory))
+            return tr(factory);
+    return name;
+}
+
 QString CAddOnManager::InformationText() const
 {
     bool anyKnown = false;
@@ -627,7 +639,7 @@ QString CAddOnManager::InformationText() const
         if (!IsKnown(i))
             continue;
         const sAddon& a = m_addons[i];
-        text += (a.bValid ? green : red) + tr("Addon") + QStringLiteral(" -> ") + a.strName +
+        text += (a.bValid ? green : red) + tr("Addon") + QStringLiteral(" -> ") + ShownAddonName(a.strName) +
                 QStringLiteral(" - ");
         if (a.iState == 0)
             text += QStringLiteral(" ") + tr("aktiv");

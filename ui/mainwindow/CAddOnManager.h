@@ -70,6 +70,8 @@ public:
     void ShowInformation();
     // The rich text of the information box.
     QString InformationText() const;
+    // An add-on's name as shown: the factory add-on's in the user's language.
+    static QString ShownAddonName(const QString& name);
 
     // The table: slots outside 0 .. kMaxAddons - 1 are invalid and empty.
     bool IsValid(int index) const;

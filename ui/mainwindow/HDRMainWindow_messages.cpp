@@ -21,6 +21,7 @@
 #include "settings/CDocumentSettings.h"
 #include "settings/CAppOptions.h"
 #include "windows/rawdev/HDRRAWDevelopmentWindow.h"
+#include "settings/ShownNames.h"
 
 namespace
 {
@@ -149,7 +150,7 @@ void HDRMainWindow::OpenHandOverFile(const QString& path)
         }
         MessageLine(QStringLiteral("Hand-over file refused: ") + path);
         HandOverBox(this, "handOverRefusedBox", tr("Übergabedatei abgelehnt"),
-                    tr("Die Übergabedatei „%1“ wurde nicht geladen.").arg(QDir::toNativeSeparators(path)) +
+                    tr("Die Übergabedatei „%1“ wurde nicht geladen.").arg(ShownNames::Path(path)) +
                         QLatin1Char(' ') + reason);
         return;
     }
@@ -175,7 +176,7 @@ void HDRMainWindow::OpenHandOverFile(const QString& path)
     {
         QStringList names;
         for (const QString& image : outside)
-            names << QDir::toNativeSeparators(image);
+            names << ShownNames::Path(image);
         HandOverBox(this, "handOverImagesBox", tr("Bilder nicht geladen"),
                     tr("Diese Bilder der Übergabedatei liegen nicht in ihrem Importordner und werden "
                        "nicht geladen:") +
@@ -196,7 +197,7 @@ void HDRMainWindow::OpenHandOverFile(const QString& path)
                     tr("Das Ergebnis kann nicht nach „%1“ zurückgeschrieben werden: Rückgaben gehen nur als "
                        "Bilddatei in den Importordner des Plug-ins. Das Ergebnis wird stattdessen an ein "
                        "externes Programm gesendet.")
-                        .arg(QDir::toNativeSeparators(content.strExportPath + QLatin1Char('/') +
+                        .arg(ShownNames::Path(content.strExportPath + QLatin1Char('/') +
                                                       content.strExportImage)));
         content.strPluginType = QStringLiteral("EXPORT");
         content.strExportPath.clear();

@@ -31,6 +31,7 @@
 #include "host/IHostServices.h"
 #include "MP_calc.h"
 #include "sampling/MP_zoom.h"
+#include "settings/ShownNames.h"
 
 namespace HDRMainWindow_project
 {
@@ -181,7 +182,7 @@ bool HDRMainWindow::saveProjectFile()
     case CProjectFile::ESave::NotWritable:
     case CProjectFile::ESave::NoDataFolder:
     case CProjectFile::ESave::CommitFailed:
-        HDRProgressThread::AddMessage(9, tr("Dateifehler:") + QLatin1Char(' ') + failed + QLatin1Char(' ') +
+        HDRProgressThread::AddMessage(9, tr("Dateifehler:") + QLatin1Char(' ') + ShownNames::Path(failed) + QLatin1Char(' ') +
                                              tr("konnte nicht erstellt werden"),
                                       2);
         break;
@@ -249,7 +250,7 @@ bool HDRMainWindow::OpenProjectAt(QString path)
 
 void HDRMainWindow::ShowProjectRefusal(const CProjectFile::SCheck& check)
 {
-    const QString where = QLatin1Char('\n') + QDir::toNativeSeparators(check.strFile);
+    const QString where = QLatin1Char('\n') + ShownNames::Path(check.strFile);
     switch (check.eResult)
     {
     case CProjectFile::ECheck::Incompatible:
@@ -324,7 +325,7 @@ void HDRMainWindow::RecoverUndoPoints(const QString& data)
     {
         const QString source = data + QString::asprintf("/temp%d", i);
         const QString target = m_sUserDataPath + QString::asprintf("temp%d", i);
-        std::printf("copyDir: %s -> %s\n", qPrintable(source), qPrintable(target));
+        std::printf("copyDir: %s -> %s\n", ShownNames::Console(source).constData(), ShownNames::Console(target).constData());
         removeDir(target);
         copyDir(source, target, true);
         host->AddProgress(16, 0.8f * static_cast<float>(i + 1) / steps);

@@ -109,8 +109,10 @@ void HDRMainWindow::SaveUndo()
             HostServices()->AddMessage(9, text, 2, -1.0f);
         }
     }
-    if (saved && pictures.bValid && m_pTimelineDock)
-        m_pTimelineDock->AddItem(pictures.vecThumbnail.data(), CUndoPoint::kThumbWidth, CUndoPoint::kThumbHeight,
+    // A point whose picture could not be made is listed all the same, without its thumbnail.
+    if (saved && m_pTimelineDock)
+        m_pTimelineDock->AddItem(pictures.bValid ? pictures.vecThumbnail.data() : nullptr, CUndoPoint::kThumbWidth,
+                                 CUndoPoint::kThumbHeight,
                                  m_pDocument->UndoLevel(), pictures.strStamp, true);
     if (saveProjectAct)
         saveProjectAct->setEnabled(saveEnabled);

@@ -127,6 +127,12 @@ void HDRWindowLayout::RestoreDefault(bool documentOpen)
     m_parts.pInfoDock->setVisible(false);
     m_parts.pInfoDock->EnableFixedSize(documentOpen);
 
+    // The timeline lies along the bottom like the information dock, never floating over the menus.
+    if (m_parts.pTimelineDock->isFloating())
+        m_parts.pTimelineDock->setFloating(false);
+    window->addDockWidget(Qt::BottomDockWidgetArea, m_parts.pTimelineDock);
+    m_parts.pTimelineDock->setVisible(m_parts.pTimelineAct->isChecked() && m_parts.pTimelineAct->isEnabled());
+
     if (m_parts.pInfoDockStart->isFloating())
         m_parts.pInfoDockStart->setFloating(false);
     window->addDockWidget(Qt::TopDockWidgetArea, m_parts.pInfoDockStart);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QToolBar>
 
+#include "docks/HDRTimelineDockWidget.h"
 #include "kit/HDRDockWidget.h"
 #include "mainwindow/HDRWindowLayout.h"
 
@@ -113,8 +114,12 @@ void HDRWindowState::ShowCompare()
 
 void HDRWindowState::ShowTimeline()
 {
-    if (m_parts.pTimelineDock && m_parts.pTimelineAct)
-        m_parts.pTimelineDock->setVisible(m_parts.pTimelineAct->isChecked());
+    if (!m_parts.pTimelineDock || !m_parts.pTimelineAct)
+        return;
+    if (m_parts.pTimelineAct->isChecked())
+        if (auto* timeline = qobject_cast<HDRTimelineDockWidget*>(m_parts.pTimelineDock))
+            timeline->ListHostPoints();
+    m_parts.pTimelineDock->setVisible(m_parts.pTimelineAct->isChecked());
 }
 
 void HDRWindowState::ExifClosed()

@@ -82,7 +82,10 @@ HDRImagePreview::HDRImagePreview(QWidget* parent, QToolBar* toolBar, QToolBar* s
     m_pZoomSlider = new HDRSlider(nullptr, tr("Zoomfaktor"), tr("kleiner"), tr("größer"), QStringLiteral("%"),
                                   kZoomMinimum, kZoomMaximum, 5, 1, false, QStringLiteral(" "), false);
     m_pZoomSlider->setParent(bar);
-    m_pZoomSlider->setFixedWidth(220);
+    // At least 220 pixels, and as wide as its captions need in this language and the theme's fonts,
+    // which arrive later ("grand" was cut in French at a fixed 220).
+    m_pZoomSlider->setMinimumWidth(220);
+    m_pZoomSlider->setSizePolicy(QSizePolicy::Fixed, m_pZoomSlider->sizePolicy().verticalPolicy());
     m_pZoomSlider->SetCenterValueInt(kZoomCentre);
     m_pZoomSlider->SetValueInt(kZoomCentre);
     m_pZoomSlider->m_bContinuousUpdate = true;

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QFileDialog;
 class QMessageBox;
 class QWidget;
 
@@ -39,6 +40,11 @@ public:
     // folder of the request's (OpenDialogStart), with no file name filled in.
     static QStringList RunFileDialog(QWidget* parent, const SFileDialogRequest& request);
     static QString OpenDialogStart(const QString& folder);
+    // The size a file dialog opens at: kFileDialogWidth x kFileDialogHeight within the screen, its
+    // size and date columns wide enough for their texts.
+    static constexpr int kFileDialogWidth = 960;
+    static constexpr int kFileDialogHeight = 600;
+    static void SizeFileDialog(QFileDialog* dialog);
 
     // Null restores the real boxes and dialogs.
     static void SetBoxAnswerer(BoxAnswerer answerer);

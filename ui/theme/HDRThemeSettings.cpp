@@ -49,10 +49,10 @@ const SFormat kFormats[] = {{".tif", "TIF 8-Bit (*.tif)"},
                             {".tiff", "TIFF 16-Bit (*.tiff)"},
                             {".hdr", "Radiance RGBE (*.hdr)"},
                             {".exr", "Open EXR (*.exr)"},
-                            {".tif32", "TIFF 32-Bit (*.tif32 *.tif)"},
+                            {".tif32", "TIFF 32-Bit (*.tif32)"},
                             {".pfm", "Portable Floatmap 32-Bit (*.pfm)"},
                             {".png", "PNG 16-Bit (*.png)"},
-                            {".jp2", "Jpeg 16-Bit (*.jp2)"},
+                            {".jp2", "JPEG 2000 16-Bit (*.jp2)"},
                             {".ppm", "PPM 16-Bit (*.ppm)"}};
 } // namespace
 
@@ -166,13 +166,14 @@ void StoreSavedFormat(const QString& fileName)
     settings.setValue(QStringLiteral("lastSavedFormat"), value);
 }
 
+int LastSavedFormat(int nothingRemembered)
+{
+    const QString value = pathfromFolderSettings(QStringLiteral("lastSavedFormat"));
+    return value.isEmpty() ? nothingRemembered : value.toInt();
+}
+
 QString LastSaveFilter()
 {
-    const QString path = FilePath(kSaveFile);
-    if (!QFile::exists(path))
-        return SaveFilterForFormat(5);
-    CSettingsFile settingsFile(path, CSettingsFile::eRead);
-    QSettings& settings = *settingsFile;
-    return SaveFilterForFormat(settings.value(QStringLiteral("lastSavedFormat"), QString()).toInt());
+    return SaveFilterForFormat(LastSavedFormat(kJpegFormat));
 }
 } // namespace ThemeSettings

@@ -29,6 +29,12 @@ int SavedFormatFromFileName(const QString& fileName);
 QString SaveFilterForFormat(int value);
 // Stores the format of a saved file name when its ending is known.
 void StoreSavedFormat(const QString& fileName);
-// The filter to preselect: 5 without the file, 0 without the key.
+// The format values of the first choices when nothing is remembered: the photographer's JPEG for a
+// tone-mapped picture, the 32-bit TIFF for the merged image.
+constexpr int kJpegFormat = 1;
+constexpr int kFloatTiffFormat = 5;
+// The remembered format value, `nothingRemembered` without the file or the key.
+int LastSavedFormat(int nothingRemembered);
+// The filter of the remembered format (SaveFilterForFormat), the JPEG's when nothing is remembered.
 QString LastSaveFilter();
 } // namespace ThemeSettings

@@ -294,13 +294,23 @@ bool HDRPresetsDockWidget::LoadProject(QSettings& settings, const QString& dataF
         match->m_pSaveButton->setEnabled(true);
     }
 
+    // One category is selected: the first the project names. A project that names none (one written
+    // without the gallery, as the road writes them) or only a category without tiles shows them all.
+    int checked = -1;
     for (int i = 0; i < m_vFilterButtons.size(); ++i)
-        m_vFilterButtons[i]->setChecked(settings.value(QStringLiteral("Filter/Button%1").arg(i), false).toBool());
-    EnableFilterButtons();
-    if (!m_vFilterButtons[eFilterUser]->isEnabled() && m_vFilterButtons[eFilterUser]->isChecked())
     {
+        const bool on =
+            checked < 0 && settings.value(QStringLiteral("Filter/Button%1").arg(i), false).toBool();
+        m_vFilterButtons[i]->setChecked(on);
+        if (on)
+            checked = i;
+    }
+    EnableFilterButtons();
+    if (checked < 0 || !m_vFilterButtons[checked]->isEnabled())
+    {
+        for (_QPushButton* button : m_vFilterButtons)
+            button->setChecked(false);
         m_vFilterButtons[eFilterAll]->setChecked(true);
-        m_vFilterButtons[eFilterUser]->setChecked(false);
     }
     filterButtonClicked();
     return true;

@@ -382,8 +382,8 @@ void HDRBatchWindow::setWindowMode(int mode)
 {
     m_iWindowMode = mode;
     const bool batch = mode == 0;
-    if (batch)
-        setWindowTitle(tr("Stapelverarbeitung"));
+    // The browser only opens a bracket: it has neither target folder nor processing.
+    setWindowTitle(batch ? tr("Stapelverarbeitung") : tr("Belichtungsreihen-Browser"));
     m_pSourceLineEdit->setFixedWidth(batch ? 200 : 627);
     m_pProcessingGroupBox->setVisible(batch);
     m_pOutputGroupBox->setVisible(batch);
@@ -391,6 +391,8 @@ void HDRBatchWindow::setWindowMode(int mode)
     m_pAllInactiveButton->setVisible(batch);
     m_pRemoveOnePicButton->setVisible(batch);
     m_pStatusLabel->setVisible(true);
+    if (m_strSourcePath.isEmpty())
+        SetStatus(FolderPrompt());
     m_pDefaultButton->setVisible(batch);
     m_pCancelButton->setVisible(batch);
     m_pStartButton->setVisible(batch);
@@ -434,6 +436,12 @@ void HDRBatchWindow::clearPreviewLabel()
         s_pPreviewLabel->setFixedSize(1, 1);
     }
     s_pCurrentExposureLabel = nullptr;
+}
+
+QString HDRBatchWindow::FolderPrompt() const
+{
+    return m_iWindowMode == 0 ? tr("Bitte gültigen Quell & Zielordner wählen...")
+                              : tr("Bitte gültigen Quellordner wählen...");
 }
 
 void HDRBatchWindow::SetStatus(const QString& text)
@@ -553,7 +561,7 @@ void HDRBatchWindow::defaultClicked()
     }
     m_pPPPresetComboBox->setCurrentIndex(m_pPPPresetComboBox->count() > 0 ? 0 : -1);
     m_pPanoramaCheckBox->setChecked(false);
-    SetStatus(tr("Bitte gültigen Quell & Zielordner wählen..."));
+    SetStatus(FolderPrompt());
     m_pResortOnlyCheckBox->setChecked(false);
     m_pStartButton->setText(tr("Starten"));
     m_pStartButton->setEnabled(true);

@@ -341,6 +341,8 @@ private:
     // Puts back what show changed (engine settings, structure type, batch flag), once per showing.
     void RestoreShowState();
     void SetStatus(const QString& text);
+    // What the status line asks for while no folder is chosen: the browser has no target folder.
+    QString FolderPrompt() const;
     // The folder dialog behind a path field: it starts at the field's folder, else at the options'
     // folder of that kind (HDROptionsWindow::EPaths) or the last dialog's; the choice replaces the text.
     void ChooseFolderInto(GUI::QLineEditExt* edit, const QString& caption, int optionsPathKind);

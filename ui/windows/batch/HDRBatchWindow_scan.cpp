@@ -29,6 +29,7 @@
 #include "kit/GUIBaseWidgets.h"
 #include "views/MP_stats.h"
 #include "windows/batch/HDRBatchExposureWidget.h"
+#include "settings/ShownNames.h"
 
 namespace
 {
@@ -91,7 +92,7 @@ void HDRBatchWindow::pathChanged(const QString&)
     clearBatchExposures();
     m_listRefused.clear();
     m_pStatusLabel->setToolTip(QString());
-    SetStatus(tr("Bitte gültigen Quell & Zielordner wählen..."));
+    SetStatus(FolderPrompt());
 }
 
 void HDRBatchWindow::recursiveClicked()
@@ -162,7 +163,7 @@ void HDRBatchWindow::startImageLoading()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (scan != m_uiScan)
         return;
-    std::printf("LoadPath: %s\n", m_strSourcePath.toUtf8().constData());
+    std::printf("LoadPath: %s\n", ShownNames::Path(m_strSourcePath).toUtf8().constData());
     std::fflush(stdout);
     QStringList undecodable;
     const QStringList paths =

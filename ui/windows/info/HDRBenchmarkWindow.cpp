@@ -468,7 +468,8 @@ void HDRBenchmarkWindow::SetText()
     if (!m_sOpenCLText.isEmpty() && MP_UI_GetCalcMode() == 3)
         m_sText += QStringLiteral(" - ") + m_sOpenCLText;
     m_sText += QStringLiteral("<br/>");
-    m_sText += QLocale().toString(QDate::currentDate(), QStringLiteral("dd.MMMM yyyy")) + QStringLiteral(" - ") +
+    // The date as the interface's language writes it ("17 December 2026", "17. Dezember 2026").
+    m_sText += QLocale().toString(QDate::currentDate(), QLocale::LongFormat) + QStringLiteral(" - ") +
                QTime::currentTime().toString(Qt::TextDate);
     m_sText += QStringLiteral("<br/><br/>");
     m_sText += QStringLiteral("</font>");

@@ -34,7 +34,6 @@
 namespace ResultSaveParts
 {
 const char kLastDialogPath[] = "lastDialogPath";
-const char kLastSavedFormat[] = "lastSavedFormat";
 
 // The options' default folder for results.
 QString ResultsFolder()
@@ -64,18 +63,17 @@ QStringList FilterExtensions(const QString& filter)
     return extensions;
 }
 
-// The writer's name for a chosen file: a name ending in another extension of the chosen filter is
-// written in that filter's format. Only the 32-bit TIFF filter needs it: its ".tif" would otherwise
-// select the 8-bit row, while the writer stores ".tif32" under the ".tif" name.
+// The writer's name for a chosen file. Only the 32-bit TIFF filter needs one: a name typed as ".tif"
+// with it chosen would otherwise select the 8-bit row, while the writer stores ".tif32" under the
+// ".tif" name (the filter lists ".tif32" alone: ".tif" is the 8-bit format's extension).
 QString PathForChosenFilter(const QString& path, const QString& filter)
 {
     const QStringList extensions = FilterExtensions(filter);
-    if (extensions.isEmpty() || extensions.first() != QLatin1String(".tif32"))
+    const QString plainTif = QStringLiteral(".tif");
+    if (extensions.isEmpty() || extensions.first() != QLatin1String(".tif32") ||
+        !path.endsWith(plainTif, Qt::CaseInsensitive))
         return path;
-    for (int i = 1; i < extensions.size(); ++i)
-        if (path.endsWith(extensions[i], Qt::CaseInsensitive))
-            return path.left(path.size() - extensions[i].size()) + extensions.first();
-    return path;
+    return path.left(path.size() - plainTif.size()) + extensions.first();
 }
 
 // The save dialog of a grey picture (depth map, mask): 8- and 16-bit rows, 16-bit TIFF preselected,
@@ -145,9 +143,9 @@ bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
             m_parts.pGeometry->ShowHeatmap();
     }
 
-    int lastFormat = 5;
-    if (QFile::exists(CAppPaths::UserDataFolder() + QStringLiteral("/lastsaveformat.ini")))
-        lastFormat = ThemeSettings::pathfromFolderSettings(QLatin1String(kLastSavedFormat)).toInt();
+    // Nothing remembered: a tone-mapped picture offers JPEG first, the merged image the 32-bit TIFF.
+    const int lastFormat = ThemeSettings::LastSavedFormat(m_pHost->IsHDRStage() ? ThemeSettings::kFloatTiffFormat
+                                                                                 : ThemeSettings::kJpegFormat);
 
     QString path = FilePath;
     // The name the save dialog gave back: the dialog asked whether a file of that name is to be replaced.

@@ -22,6 +22,7 @@
 #include "windows/options/HDROptionsWindow.h"
 #include "windows/save/CResultSaveCommands.h"
 #include "windows/save/IResultSaveHost.h"
+#include "settings/ShownNames.h"
 
 namespace SendToParts
 {
@@ -45,7 +46,7 @@ void SendToCleanExportFolder(const QString& folder)
         struct stat st;
         if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
-        SendToLine(QStringLiteral("Remove File: ") + path);
+        SendToLine(QStringLiteral("Remove File: ") + ShownNames::Path(path));
         QFile::remove(path);
     }
 }
@@ -79,12 +80,12 @@ void CSendToCommands::SaveAndSend(const QString& ExternalEditor, bool useOrigina
         // have made it (or a link in its place) to read the results or have files of theirs deleted.
         if (!CAppPaths::MakePrivateFolder(QDir::cleanPath(folder)))
         {
-            SendToLine(QStringLiteral("Export folder refused: ") + folder);
+            SendToLine(QStringLiteral("Export folder refused: ") + ShownNames::Path(folder));
             HDRMessageBox box(
                 m_parts.pDialogParent, QMessageBox::Warning, tr("Warnung"),
                 tr("Der Exportordner „%1“ ist kein privater Ordner dieses Benutzers (eine Verknüpfung "
                    "oder für andere offen). Es wird nichts darin gespeichert oder gelöscht.")
-                    .arg(QDir::toNativeSeparators(folder)),
+                    .arg(ShownNames::Path(folder)),
                 QString(), tr("Ok"));
             box.setObjectName(QStringLiteral("exportFolderRefusedBox"));
             box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
@@ -100,7 +101,7 @@ void CSendToCommands::SaveAndSend(const QString& ExternalEditor, bool useOrigina
             folder = m_pDocument->Series()->m_pMaster->m_strFilePath;
         folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
         folder = folder.left(folder.lastIndexOf(QLatin1Char('/')) + 1);
-        SendToLine(QStringLiteral("MasterPath: ") + folder);
+        SendToLine(QStringLiteral("MasterPath: ") + ShownNames::Path(folder));
         const CAppOptions::Snapshot options = AppOptions()->Get();
         const QString prefix = options->exported.strPrefix;
         const QString suffix = options->exported.strSuffix;
@@ -108,7 +109,7 @@ void CSendToCommands::SaveAndSend(const QString& ExternalEditor, bool useOrigina
             name = prefix + QLatin1Char('_') + name;
         if (!suffix.isEmpty())
             name = name + QLatin1Char('_') + suffix;
-        SendToLine(QStringLiteral("MasterName: ") + name);
+        SendToLine(QStringLiteral("MasterName: ") + ShownNames::Cut(name));
     }
 
     if (writeBack)
@@ -133,7 +134,7 @@ void CSendToCommands::SaveAndSend(const QString& ExternalEditor, bool useOrigina
     path.replace(QLatin1String(".tif32"), QLatin1String(".tif"));
     if (!saved)
     {
-        SendToLine(QStringLiteral("Send stopped, the result was not saved: ") + path);
+        SendToLine(QStringLiteral("Send stopped, the result was not saved: ") + ShownNames::Path(path));
         return;
     }
     const QStringList arguments{QDir::toNativeSeparators(path)};
@@ -151,12 +152,15 @@ void CSendToCommands::SaveAndSend(const QString& ExternalEditor, bool useOrigina
 bool CSendToCommands::StartExternalProgram(const QString& program, const QStringList& arguments)
 {
     // Started directly, never through a shell: names reach the program as they are.
-    SendToLine(QStringLiteral("Start program: ") + program + QLatin1Char(' ') +
-               arguments.join(QLatin1Char(' ')));
+    QStringList shownArguments;
+    for (const QString& argument : arguments)
+        shownArguments << ShownNames::Path(argument);
+    SendToLine(QStringLiteral("Start program: ") + ShownNames::Path(program) + QLatin1Char(' ') +
+               shownArguments.join(QLatin1Char(' ')));
     if (!program.isEmpty() && QProcess::startDetached(program, arguments))
         return true;
     HDRMessageBox box(m_parts.pDialogParent, QMessageBox::Warning, tr("Warnung"),
-                      program + QStringLiteral(": ") + tr("App konnte nicht gestartet werden."), QString(),
+                      ShownNames::Path(program) + QStringLiteral(": ") + tr("App konnte nicht gestartet werden."), QString(),
                       tr("Ok"));
     box.setObjectName(QStringLiteral("programNotStartedBox"));
     box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));

@@ -54,8 +54,12 @@ SFileFilters SFileFilters::Build()
                     QStringLiteral(");;") + tr("Alle Dateien") + QStringLiteral(" (*.*)");
     for (const char* entry : kOpenEntries)
         filters.sOpen += QStringLiteral(";;") + QLatin1String(entry);
-    filters.s32Bit = QStringLiteral("Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 "
-                                    "*.tif);;Portable Floatmap 32-Bit (*.pfm)");
+    // The merged image in the float formats, named as in the format memory (each extension under one
+    // format only).
+    QStringList floatFilters;
+    for (const int format : {3, 4, 5, 6})
+        floatFilters << ThemeSettings::SaveFilterForFormat(format);
+    filters.s32Bit = floatFilters.join(QStringLiteral(";;"));
     // A tone-mapped picture is saved in every format of the format memory, so that the remembered one
     // can be preselected: the usual 8-bit JPEG and 16-bit TIFF first, the float formats last.
     QStringList postProcessingFilters;
