@@ -32,6 +32,9 @@
 #include "services/HDRStatistic.h"
 #include "docks/HDRTimelineDockWidget.h"
 #include "windows/info/HDRWelcomeWindow.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
+#include "windows/selectivepainter/masks/SSePa_Data.h"
+#include "windows/stencil/CStencilPainter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +44,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QCoreApplication>
 #include <QTimer>
@@ -286,6 +290,42 @@ bool HDRMainWindow::HasPostProcessedResult() const
 {
     int width = 0, height = 0;
     return GetActualPPBuffer(&width, &height) && width >= 1 && height >= 1;
+}
+
+void HDRMainWindow::ToolResultChanged()
+{
+    m_pDocument->NoteChange();
+    CPostProcessing* current = m_pDocument->CurrentPostProcessing();
+    if (IsHDRStage() || !current)
+        return;
+    current->m_bFullRunPending = true;
+    updatePostProcessing(current, m_pPresetsDockWidget ? m_pPresetsDockWidget->GetSelectedPresetGroupBox() : nullptr,
+                         false);
+}
+
+std::shared_ptr<const CResultFinish> HDRMainWindow::ResultFinish()
+{
+    // While a tool is open its record is its own (the painter's points at its working pictures): the
+    // result keeps the finish of the last ended run.
+    if ((m_pSelectivePainter && m_pSelectivePainter->isVisible()) ||
+        (m_pStencilPainter && m_pStencilPainter->isVisible()))
+        return m_pResultFinish;
+    const bool retouchOn = !m_pPostProcessingDockWidget || !m_pPostProcessingDockWidget->m_pStencilViewButton ||
+                           m_pPostProcessingDockWidget->m_pStencilViewButton->isChecked();
+    const quint64 painter = m_pSelectivePainter ? m_pSelectivePainter->Generation() : 0u;
+    const quint64 stencil = m_pStencilPainter ? m_pStencilPainter->Generation() : 0u;
+    const quint64 key = (painter << 33) ^ (stencil << 1) ^ (retouchOn ? 1u : 0u);
+    if (key == m_uiResultFinishKey)
+        return m_pResultFinish;
+    auto finish = std::make_shared<CResultFinish>();
+    if (m_pStencilPainter && retouchOn)
+        finish->SetStencils(m_pStencilPainter->ResultStencils());
+    if (m_pSelectivePainter && m_pSelectivePainter->GetData() && !finish->SetPainting(*m_pSelectivePainter->GetData()))
+        std::printf("HDRMainWindow::ResultFinish() -> No memory for the painted masks: they are left out.\n");
+    std::fflush(stdout);
+    m_uiResultFinishKey = key;
+    m_pResultFinish = finish->IsEmpty() ? nullptr : std::move(finish);
+    return m_pResultFinish;
 }
 
 void HDRMainWindow::LoadPainterTexture(const STextureEntry& row)
