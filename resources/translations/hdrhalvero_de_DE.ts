@@ -4001,6 +4001,10 @@
         <source>Post-Processing</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Die gemalten Masken (%1 x %2) passen nicht zum Bild (%3 x %4) und werden nicht angewendet.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>

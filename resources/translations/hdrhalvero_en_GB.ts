@@ -4001,6 +4001,10 @@
         <source>Post-Processing</source>
         <translation>Post-Processing</translation>
     </message>
+    <message>
+        <source>Die gemalten Masken (%1 x %2) passen nicht zum Bild (%3 x %4) und werden nicht angewendet.</source>
+        <translation>The painted masks (%1 x %2) do not fit the picture (%3 x %4) and are not applied.</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>

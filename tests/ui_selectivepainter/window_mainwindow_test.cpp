@@ -290,7 +290,7 @@ protected:
                                    QTest::mouseClick(panel->ActivateButton(), Qt::LeftButton);
                                    ASSERT_TRUE(Painter()->m_pMaskContainer->GetSelectedMaskParam()->bActive);
                                    QTest::mouseClick(Painter()->m_pPaintControls->PaintModeButton(0), Qt::LeftButton);
-                                   Painter()->m_pPaintControls->SizeSlider()->SetValue(10, false);
+                                   Painter()->m_pPaintControls->SizeSlider()->SetValue(30, false);
                                    QWidget* v = Painter()->GetImageView();
                                    const QPoint from = v->rect().center() - QPoint(v->width() / 8, 0);
                                    const QPoint to = v->rect().center() + QPoint(v->width() / 8, 0);
@@ -555,5 +555,28 @@ TEST_F(SePaResult, AnAcceptedRetouchIsInTheResultTheFileAndTheProject)
     ASSERT_TRUE(w->RestoreTimeline(level));
     w->Document()->FinishRenders();
     expectRetouched();
+}
+
+TEST_F(SePaResult, MasksOfAnotherShapeAreLeftOutWithAMessage)
+{
+    LoadAndPostProcess();
+    const std::vector<unsigned short> unpainted = Copy(w->Document()->ResultSamples());
+    PaintExposureStroke(false);
+    ExpectBrighterInsideOnly(ResultByMask());
+    // The masks alone cut to their left half: they no longer fit the picture.
+    const QSize masks = QSize(Painter()->m_pMaskContainer->GetSize());
+    Painter()->Crop(Helper::CRect(0, 0, masks.width() / 2, masks.height()));
+    ASSERT_EQ(QSize(Painter()->m_pMaskContainer->GetSize()), QSize(masks.width() / 2, masks.height()));
+    m_boxTexts.clear();
+    w->ToolResultChanged();
+    w->Document()->FinishRenders();
+    QTRY_COMPARE(m_boxTexts.size(), 1);
+    EXPECT_TRUE(m_boxTexts[0].contains(QStringLiteral("passen nicht"))) << m_boxTexts[0].toStdString();
+    EXPECT_EQ(Copy(w->Document()->ResultSamples()), unpainted);
+    // Told once: the next render leaves them out without a word.
+    w->ToolResultChanged();
+    w->Document()->FinishRenders();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_boxTexts.size(), 1);
 }
 } // namespace window_mainwindow_test

@@ -3,6 +3,7 @@
 #include "mainwindow/HDRMainWindow.h"
 #include "document/CDocument.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "services/CDialogAnswerer.h"
@@ -33,6 +34,7 @@
 #include "docks/HDRTimelineDockWidget.h"
 #include "windows/info/HDRWelcomeWindow.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
+#include "windows/selectivepainter/masks/CSePa_ImageContainer.h"
 #include "windows/selectivepainter/masks/SSePa_Data.h"
 #include "windows/stencil/CStencilPainter.h"
 
@@ -320,10 +322,40 @@ std::shared_ptr<const CResultFinish> HDRMainWindow::ResultFinish()
     auto finish = std::make_shared<CResultFinish>();
     if (m_pStencilPainter && retouchOn)
         finish->SetStencils(m_pStencilPainter->ResultStencils());
-    if (m_pSelectivePainter && m_pSelectivePainter->GetData() && !finish->SetPainting(*m_pSelectivePainter->GetData()))
-        std::printf("HDRMainWindow::ResultFinish() -> No memory for the painted masks: they are left out.\n");
+    if (m_pSelectivePainter && m_pSelectivePainter->GetData())
+    {
+        // The record names the composite pictures at the masks' size: pictures of another size are
+        // not read.
+        MP_SP_DATA record = *m_pSelectivePainter->GetData();
+        const CSePa_ImageContainer* images = m_pSelectivePainter->m_pImageContainer;
+        if (!images || !images->IsCreated() ||
+            QSize(images->GetSize()) != QSize(record.iMaskWidth, record.iMaskHeight))
+            std::fill(std::begin(record.apCompositeImage), std::end(record.apCompositeImage), nullptr);
+        if (!finish->SetPainting(record))
+            std::printf("HDRMainWindow::ResultFinish() -> No memory for the painted masks: they are left out.\n");
+    }
     std::fflush(stdout);
     m_uiResultFinishKey = key;
+    const QSize size = m_pDocument->SeriesSize();
+    if (finish->HasPainting() && !size.isEmpty() && !finish->PaintingFits(size))
+    {
+        // The renders leave masks of another shape out; the user is told once for this painting,
+        // after the render request that found it.
+        const QSize masks = finish->MaskSize();
+        QTimer::singleShot(0, this,
+                           [this, masks, size]
+                           {
+                               HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"),
+                                                 tr("Die gemalten Masken (%1 x %2) passen nicht zum Bild (%3 x %4) "
+                                                    "und werden nicht angewendet.")
+                                                     .arg(masks.width())
+                                                     .arg(masks.height())
+                                                     .arg(size.width())
+                                                     .arg(size.height()),
+                                                 QString(), tr("Ok"));
+                               CDialogAnswerer::ExecMessageBox(&box);
+                           });
+    }
     m_pResultFinish = finish->IsEmpty() ? nullptr : std::move(finish);
     return m_pResultFinish;
 }
