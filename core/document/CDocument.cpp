@@ -593,8 +593,20 @@ bool CDocument::MakeRequest(const SRender& job, CPostProcessingRender::SRequest*
         request->targetSize = size;
         request->bPreview = job.bPreview;
         request->histograms = job.histograms;
+        if (m_fnFinish)
+            request->pFinish = m_fnFinish();
     }
     return true;
+}
+
+SharedSamples CDocument::ResultSamplesBeforeRetouch() const
+{
+    return m_pResultBeforeRetouch ? m_pResultBeforeRetouch : ResultSamplesBeforePaint();
+}
+
+SharedSamples CDocument::ResultSamplesBeforePaint() const
+{
+    return m_pResultBeforePaint ? m_pResultBeforePaint : m_pResultSamples;
 }
 
 void CDocument::ShowMainResult(const CPostProcessingRender::SResult& result, bool preview)
@@ -604,7 +616,11 @@ void CDocument::ShowMainResult(const CPostProcessingRender::SResult& result, boo
     // The full-size result is the post-processed picture whoever asks afterwards reads (compare,
     // save, histogram); a preview-buffer render leaves it as it was.
     if (!preview)
+    {
         m_pResultSamples = result.samples;
+        m_pResultBeforeRetouch = result.beforeRetouch;
+        m_pResultBeforePaint = result.beforePaint;
+    }
     // The display's frame takes the shown picture's border colour (written here, on the GUI thread).
     std::memcpy(IExposure::sm_pbBackgroundColor, result.border, sizeof(result.border));
     emit resultReady(result.image);

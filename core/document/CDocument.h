@@ -191,7 +191,20 @@ public:
     // and the histogram read. Null before the first one.
     SharedSamples ResultSamples() const { return m_pResultSamples; }
     // A result made elsewhere (a picture restored from the project) becomes the one read.
-    void SetResultSamples(SharedSamples samples) { m_pResultSamples = std::move(samples); }
+    void SetResultSamples(SharedSamples samples)
+    {
+        m_pResultSamples = std::move(samples);
+        m_pResultBeforeRetouch.reset();
+        m_pResultBeforePaint.reset();
+    }
+    // The same picture before the retouch tools' steps (the stencils, then the painted effects): what
+    // each tool opens on. The result itself where the step did not run.
+    SharedSamples ResultSamplesBeforeRetouch() const;
+    SharedSamples ResultSamplesBeforePaint() const;
+    // What every main picture adds after its stack (asked when its render is requested; the editor
+    // installs it, null: nothing).
+    using FinishSource = std::function<std::shared_ptr<const CResultFinish>()>;
+    void SetFinishSource(FinishSource source) { m_fnFinish = std::move(source); }
 
     // --- Changes, undo level and project ------------------------------------------------------------
     int ChangeCount() const { return m_iChangeCount.load(); }
@@ -294,6 +307,9 @@ private:
     // The renders' working buffers, kept between renders so a slider drag takes no fresh memory.
     std::shared_ptr<CRenderBuffers> m_pRenderBuffers = std::make_shared<CRenderBuffers>();
     SharedSamples m_pResultSamples;
+    SharedSamples m_pResultBeforeRetouch;
+    SharedSamples m_pResultBeforePaint;
+    FinishSource m_fnFinish;
     // The lanes of the queued renders; the main lane knows the stack it rendered last.
     CRenderQueue m_MainQueue;
     CRenderQueue m_TileQueue;

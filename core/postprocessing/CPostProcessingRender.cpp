@@ -89,6 +89,21 @@ CPostProcessingRender::SResult CPostProcessingRender::Render(CPostProcessing& st
         series ? series->m_uiHeight : static_cast<unsigned int>(request.sourceSize.height());
     stack.Process(*work, fullWidth, fullHeight, request.bPreview);
     result.bCancelled = request.pCancel && request.pCancel->IsCancelled();
+    if (request.pFinish && !request.pFinish->IsEmpty() && !result.bCancelled)
+    {
+        // The painted effects read the unprocessed picture at the result's size: the source itself,
+        // or a copy scaled like the result.
+        const unsigned short* hdr = request.pSource;
+        CSampleBuffer scaled;
+        if (work->Size() != request.sourceSize)
+            hdr = scaled.Scale(request.pSource, request.sourceSize, work->Size()) && scaled.Size() == work->Size()
+                      ? scaled.Data()
+                      : nullptr;
+        CResultFinish::SStages stages;
+        request.pFinish->Apply(*work, hdr, &stages);
+        result.beforeRetouch = SharedSamples(std::move(stages.beforeRetouch));
+        result.beforePaint = SharedSamples(std::move(stages.beforePaint));
+    }
     result.bOk = true;
     result.size = work->Size();
     if (request.bPicture)

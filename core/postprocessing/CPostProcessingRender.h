@@ -23,6 +23,7 @@
 
 #include "settings/CDocumentSettings.h"
 #include "postprocessing/CPostProcessing.h"
+#include "postprocessing/CResultFinish.h"
 
 class CExposureSeries;
 
@@ -93,6 +94,9 @@ public:
         // The render's own stop request: while the render runs, the engine's cancel check answers for
         // it. Null: the calling thread's job token (a batch run's), else the interactive flag.
         std::shared_ptr<const MP::CancelToken> pCancel;
+        // What the retouch tools add after the stack (stencils, painted effects); null: nothing. The
+        // unprocessed picture the painted effects read is the source, at the result's size.
+        std::shared_ptr<const CResultFinish> pFinish;
     };
 
     struct SResult
@@ -105,6 +109,11 @@ public:
         QVector<QImage> histograms; // in the order asked for
         QSize size;                 // the result's size
         SharedSamples samples;      // the result's samples (size), null when !bOk
+        // The picture before the retouch and before the painted effects, where the request's finish
+        // ran that step; null where it did not (the picture before it is then the next one's, or
+        // samples).
+        SharedSamples beforeRetouch;
+        SharedSamples beforePaint;
     };
 
     // Renders the stack as asked. Any thread. The source and the series are read during the call

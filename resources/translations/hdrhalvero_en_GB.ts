@@ -4063,6 +4063,10 @@
         <source>Der Undo-Punkt wurde nicht gesetzt.</source>
         <translation>The undo point was not set.</translation>
     </message>
+    <message>
+        <source>Die gemalten Masken (%1 x %2) passen nicht zum Bild (%3 x %4) und werden nicht angewendet.</source>
+        <translation>The painted masks (%1 x %2) do not fit the picture (%3 x %4) and are not applied.</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>

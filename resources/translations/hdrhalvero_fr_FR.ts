@@ -4063,6 +4063,10 @@
         <source>Der Undo-Punkt wurde nicht gesetzt.</source>
         <translation>Le point d&apos;annulation n&apos;a pas été créé.</translation>
     </message>
+    <message>
+        <source>Die gemalten Masken (%1 x %2) passen nicht zum Bild (%3 x %4) und werden nicht angewendet.</source>
+        <translation>Les masques peints (%1 x %2) ne correspondent pas à l’image (%3 x %4) et ne sont pas appliqués.</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>

@@ -481,16 +481,30 @@ TEST_F(PaintBrush, RegionFillThroughAMazeReachesEveryCorridor)
     WritePng("brush_region_htree", MP_SP_Brush, S, S, 1);
 }
 
-TEST_F(PaintBrush, PicturesOfEachModeForLookingAt)
+TEST_F(PaintBrush, EdgeDetectionHoldsEachSoftBrushBackAtTheEdge)
 {
+    // Rays and region fill, soft, centred 20 pixels left of the edge (brush column 532): without edge
+    // detection the brush reaches well over the edge, with it next to nothing gets over. The pictures
+    // are written for looking at.
     MP_UI_SetIdealThreadCount(4);
     const char* names[3] = {"", "rays", "region"};
     for (int type : {1, 2})
+    {
+        double beyond[2] = {0.0, 0.0};
         for (float detect : {0.0f, 1.0f})
         {
             MP_UI_CalcSPBrush(type, 540, 500, 1100, 1100, EdgePicture().data(), 0.3f, 1.0f, detect, 0.3f);
+            double near = 0.0;
+            for (int y = 0; y < S; ++y)
+                for (int x = 0; x < S; ++x)
+                    (x >= 532 ? beyond[static_cast<int>(detect)] : near) += MP_SP_Brush[static_cast<size_t>(y) * S + x];
+            EXPECT_GT(near, 0.0) << names[type] << " " << detect;
+            EXPECT_GT(MP_SP_Brush[static_cast<size_t>(C) * S + C], 0) << names[type] << " " << detect;
             WritePng(std::string("brush_") + names[type] + "_edge" + std::to_string(static_cast<int>(detect)),
                      MP_SP_Brush, S, S, 1);
         }
+        EXPECT_GT(beyond[0], 0.0) << names[type];
+        EXPECT_LT(beyond[1], beyond[0] / 10.0) << names[type];
+    }
 }
 } // namespace paint_brush_test

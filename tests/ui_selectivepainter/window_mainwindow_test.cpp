@@ -27,6 +27,23 @@
 #include "windows/selectivepainter/controls/CSePa_PaintControls.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
 #include "windows/geometry/CSeriesGeometryCommands.h"
+#include "windows/save/CResultSaveCommands.h"
+#include "windows/stencil/CStencilPainter.h"
+#include "windows/stencil/CStencilView.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
+#include "hdr/MP_stencil.h"
+#include "windows/selectivepainter/controls/CSePa_PageControls.h"
+#include "windows/selectivepainter/masks/SSePa_Data.h"
+#include "docks/presets/HDRPresetGroupBox.h"
+#include "docks/presets/HDRPresetsDockWidget.h"
+#include "kit/GUIBaseWidgets.h"
+#include "paint/MP_paint.h"
+#include "postprocessing/CPostProcessingRender.h"
+
+#include <FreeImage.h>
+#include <algorithm>
+#include <QApplication>
+#include <QFile>
 
 namespace window_mainwindow_test
 {
@@ -167,5 +184,399 @@ TEST_F(SePaMainWindow, ARunPaintsOverTheResultAndTheMasksGoWithTheSeriesAndThePr
         MP_UI_FreeTextureData(slot);
         MP_UI_SetTextureNeeded(slot, 0);
     }
+}
+
+// ---- the painting in the document's result -------------------------------------------------------------
+
+namespace
+{
+// A picture compared with the one before the painting, split by the painted mask (same size): pixels
+// the mask leaves at 0, and pixels it covers nearly fully.
+struct SByMask
+{
+    long outside = 0;
+    long outsideDiffering = 0;
+    long inside = 0;
+    long insideBrighter = 0;
+    long insideDarker = 0;
+    unsigned short strongest = 0;
+};
+
+SByMask CompareByMask(const unsigned short* shown, const unsigned short* before, const unsigned short* mask,
+                      size_t pixels)
+{
+    SByMask r;
+    // "Nearly fully": at least half the strongest mask value (the stroke's opacity).
+    const unsigned short strongest = pixels ? *std::max_element(mask, mask + pixels) : 0;
+    r.strongest = strongest;
+    for (size_t i = 0; i < pixels; ++i)
+    {
+        const unsigned short* s = shown + i * 3;
+        const unsigned short* b = before + i * 3;
+        const long sum = long(s[0]) + s[1] + s[2];
+        const long was = long(b[0]) + b[1] + b[2];
+        if (mask[i] == 0)
+        {
+            ++r.outside;
+            r.outsideDiffering += s[0] != b[0] || s[1] != b[1] || s[2] != b[2];
+        }
+        else if (mask[i] >= strongest / 2)
+        {
+            ++r.inside;
+            r.insideBrighter += sum > was;
+            r.insideDarker += sum + 3 < was;
+        }
+    }
+    return r;
+}
+
+// The samples of a 16-bit RGB TIFF, top row first; empty when it is none.
+std::vector<unsigned short> TiffSamples(const QString& path, QSize* size)
+{
+    std::vector<unsigned short> samples;
+    FIBITMAP* image = FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), 0);
+    if (!image)
+        return samples;
+    if (FreeImage_GetImageType(image) == FIT_RGB16)
+    {
+        const int w = static_cast<int>(FreeImage_GetWidth(image));
+        const int h = static_cast<int>(FreeImage_GetHeight(image));
+        *size = QSize(w, h);
+        samples.resize(static_cast<size_t>(w) * h * 3);
+        for (int y = 0; y < h; ++y)
+        {
+            const auto* row = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(image, h - 1 - y));
+            for (int x = 0; x < w; ++x)
+            {
+                unsigned short* p = &samples[(static_cast<size_t>(y) * w + x) * 3];
+                p[0] = row[x].red;
+                p[1] = row[x].green;
+                p[2] = row[x].blue;
+            }
+        }
+    }
+    FreeImage_Unload(image);
+    return samples;
+}
+
+std::vector<unsigned short> Copy(const SharedSamples& s)
+{
+    return s ? std::vector<unsigned short>(s->Data(), s->Data() + s->SampleCount()) : std::vector<unsigned short>();
+}
+} // namespace
+
+class SePaResult : public SePaMainWindow
+{
+protected:
+    // Runs the painter from its menu entry: an "Exposure +" stroke across the middle of the view with
+    // real mouse events (switched on with its button first), then the close button.
+    void PaintExposureStroke(bool grab)
+    {
+        m_fnDuringRun = [this, grab](QDialog* window)
+        {
+            QTimer::singleShot(0, window,
+                               [this, grab]
+                               {
+                                   CSePa_MaskControls* panel = Painter()->m_pMaskControls;
+                                   QTest::mouseClick(panel->TypeButton(0), Qt::LeftButton);
+                                   GUI::CComboBox* kinds = panel->SubTypeSelector();
+                                   kinds->setFocus();
+                                   for (int i = 0; i < kinds->count() && Painter()->m_pMaskContainer->GetSelectedMask() !=
+                                                                             D(D::eSTANDARD, D::eEXPOSE_POS);
+                                        ++i)
+                                       QTest::keyClick(kinds, Qt::Key_Down);
+                                   ASSERT_EQ(Painter()->m_pMaskContainer->GetSelectedMask(),
+                                             D(D::eSTANDARD, D::eEXPOSE_POS));
+                                   QTest::mouseClick(panel->ActivateButton(), Qt::LeftButton);
+                                   ASSERT_TRUE(Painter()->m_pMaskContainer->GetSelectedMaskParam()->bActive);
+                                   QTest::mouseClick(Painter()->m_pPaintControls->PaintModeButton(0), Qt::LeftButton);
+                                   Painter()->m_pPaintControls->SizeSlider()->SetValue(30, false);
+                                   QWidget* v = Painter()->GetImageView();
+                                   const QPoint from = v->rect().center() - QPoint(v->width() / 8, 0);
+                                   const QPoint to = v->rect().center() + QPoint(v->width() / 8, 0);
+                                   QTest::mouseMove(v, from);
+                                   QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, from);
+                                   for (int i = 1; i <= 8; ++i)
+                                       QTest::mouseMove(v, from + (to - from) * i / 8);
+                                   QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, to);
+                                   if (grab)
+                                       window_grab_support::GrabInto(QStringLiteral("selectivepainter_grabs"),
+                                                                     Painter(),
+                                                                     QStringLiteral("window_exposure_stroke"));
+                                   QTest::mouseClick(Painter()->m_pPageControls->m_pCloseButton, Qt::LeftButton);
+                               });
+            EXPECT_TRUE(Painter()->Show());
+        };
+        w->selectivePainterAct->trigger();
+        m_fnDuringRun = nullptr;
+        w->Document()->FinishRenders();
+    }
+    const CSePa_MaskBuffer* ExposureMask() const
+    {
+        return Painter()->m_pMaskContainer->AccessMask(D(D::eSTANDARD, D::eEXPOSE_POS));
+    }
+    // The shown result against the one before the painting.
+    SByMask ResultByMask() const
+    {
+        const SharedSamples shown = w->Document()->ResultSamples();
+        const SharedSamples before = w->Document()->ResultSamplesBeforePaint();
+        EXPECT_TRUE(shown && before);
+        if (!shown || !before || shown->Size() != before->Size() ||
+            QSize(Painter()->m_pMaskContainer->GetSize()) != shown->Size())
+            return SByMask();
+        return CompareByMask(shown->Data(), before->Data(), ExposureMask()->Data(),
+                             static_cast<size_t>(shown->Size().width()) * shown->Size().height());
+    }
+    // The shown result is the painter's engine run, with the painter's record, over the picture before
+    // the painting and the merged picture.
+    void ExpectTheEnginesRun() const
+    {
+        const SharedSamples shown = w->Document()->ResultSamples();
+        const std::vector<unsigned short> before = Copy(w->Document()->ResultSamplesBeforePaint());
+        ASSERT_TRUE(shown);
+        int hw = 0, hh = 0;
+        const unsigned short* hdr = w->GetActualHDRBuffer(&hw, &hh);
+        ASSERT_EQ(QSize(hw, hh), shown->Size());
+        ASSERT_EQ(before.size(), shown->SampleCount());
+        std::vector<unsigned short> expected(before.size());
+        SSePa_Data record = *Painter()->GetData();
+        record.SetImageResolution(Helper::CSize(hw, hh));
+        record.pHDRImage = hdr;
+        record.pSourceImage = before.data();
+        record.pResultImage = expected.data();
+        ASSERT_EQ(MP_UI_CalcSPEffects(&record), 0);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), shown->Data()));
+    }
+    static void ExpectBrighterInsideOnly(const SByMask& r)
+    {
+        EXPECT_GT(r.strongest, 16000);
+        EXPECT_GT(r.inside, 20);
+        EXPECT_GT(r.outside, 1000);
+        EXPECT_EQ(r.outsideDiffering, 0);
+        EXPECT_EQ(r.insideDarker, 0);
+        EXPECT_GT(r.insideBrighter, r.inside * 9 / 10);
+    }
+};
+
+TEST_F(SePaResult, AnExposureStrokeReachesTheShownResultTheSavedTiffAndTheNextLook)
+{
+    LoadAndPostProcess();
+    const std::vector<unsigned short> unpainted = Copy(w->Document()->ResultSamples());
+    PaintExposureStroke(true);
+    ASSERT_EQ(m_Runs.size(), 1);
+    const SharedSamples shown = w->Document()->ResultSamples();
+    ASSERT_TRUE(shown);
+    // The picture the painting starts from is the stack's result as it was.
+    EXPECT_EQ(Copy(w->Document()->ResultSamplesBeforePaint()), unpainted);
+    ExpectBrighterInsideOnly(ResultByMask());
+
+    // The result is the painter's engine run over that picture with the painter's record.
+    ExpectTheEnginesRun();
+
+    // The main window shows it.
+    QImage picture = w->GetResultImage().toImage();
+    picture.save(QCoreApplication::applicationDirPath() + QStringLiteral("/selectivepainter_grabs/result_exposure_stroke.png"));
+
+    // A saved 16-bit TIFF holds the painted result.
+    const QString tiff = m_home.path() + QStringLiteral("/painted.tiff");
+    ASSERT_TRUE(w->ResultSaving().SaveResult(tiff, false));
+    QSize saved;
+    const std::vector<unsigned short> file = TiffSamples(tiff, &saved);
+    ASSERT_EQ(saved, shown->Size());
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), shown->Data()));
+
+    // Another look renders again and paints again.
+    const int renders = w->Document()->QueuedRendersRun();
+    HDRPresetsDockWidget* dock = w->m_pPresetsDockWidget;
+    HDRPresetGroupBox* first = dock->GetSelectedPresetGroupBox();
+    ASSERT_TRUE(first);
+    dock->copyPresetClicked(first, QStringLiteral("Kopie A"));
+    w->Document()->FinishRenders();
+    QApplication::processEvents();
+    HDRPresetGroupBox* other = nullptr;
+    for (HDRPresetGroupBox* tile : dock->m_vPresetGroupBoxes)
+        if (tile != first && !tile->m_bInvalid)
+            other = tile;
+    ASSERT_TRUE(other);
+    dock->LabelClicked(other);
+    w->Document()->FinishRenders();
+    EXPECT_GT(w->Document()->QueuedRendersRun(), renders);
+    EXPECT_EQ(w->Document()->CurrentPostProcessing(), other->m_pPostProcessing);
+    ExpectBrighterInsideOnly(ResultByMask());
+}
+
+TEST_F(SePaResult, AProjectAndAnUndoPointBringThePaintingBack)
+{
+    LoadAndPostProcess();
+    PaintExposureStroke(false);
+    ExpectBrighterInsideOnly(ResultByMask());
+    w->SaveUndo();
+    const int level = w->Document()->UndoLevel();
+    ASSERT_GE(level, 0);
+
+    const QString project = m_home.path() + QStringLiteral("/Painted.lumivexProject");
+    w->Document()->SetProjectPath(project);
+    ASSERT_TRUE(w->saveProjectFile());
+    ASSERT_TRUE(w->newProject());
+    EXPECT_FALSE(w->Document()->Series());
+    w->openProject(project);
+    w->Document()->FinishRenders();
+    ASSERT_FALSE(w->IsHDRStage());
+    ExpectBrighterInsideOnly(ResultByMask());
+    ExpectTheEnginesRun();
+
+    ASSERT_TRUE(w->RestoreTimeline(level));
+    w->Document()->FinishRenders();
+    ExpectBrighterInsideOnly(ResultByMask());
+    ExpectTheEnginesRun();
+
+    // A new project forgets the painting: the next result is the stack's alone.
+    ASSERT_TRUE(w->newProject());
+    LoadAndPostProcess();
+    EXPECT_EQ(w->Document()->ResultSamples(), w->Document()->ResultSamplesBeforePaint());
+}
+
+TEST_F(SePaResult, AnEmptyPaintingChangesNothing)
+{
+    LoadAndPostProcess();
+    const std::vector<unsigned short> unpainted = Copy(w->Document()->ResultSamples());
+    // The window opened and closed with nothing painted; then a mask switched on but left empty.
+    m_fnDuringRun = [this](QDialog*)
+    {
+        QTimer::singleShot(0, Painter(), [this] { QTest::mouseClick(Painter()->m_pPageControls->m_pCloseButton, Qt::LeftButton); });
+        EXPECT_TRUE(Painter()->Show());
+    };
+    w->selectivePainterAct->trigger();
+    w->Document()->FinishRenders();
+    EXPECT_EQ(Copy(w->Document()->ResultSamples()), unpainted);
+    m_fnDuringRun = [this](QDialog*)
+    {
+        QTimer::singleShot(0, Painter(),
+                           [this]
+                           {
+                               Painter()->m_pMaskContainer->GetSelectedMaskParam()->bActive = true;
+                               QTest::mouseClick(Painter()->m_pPageControls->m_pCloseButton, Qt::LeftButton);
+                           });
+        EXPECT_TRUE(Painter()->Show());
+    };
+    w->selectivePainterAct->trigger();
+    w->Document()->FinishRenders();
+    EXPECT_EQ(Copy(w->Document()->ResultSamples()), unpainted);
+    EXPECT_EQ(w->Document()->ResultSamples(), w->Document()->ResultSamplesBeforePaint());
+}
+
+TEST_F(SePaResult, AnAcceptedRetouchIsInTheResultTheFileAndTheProject)
+{
+    LoadAndPostProcess();
+    const std::vector<unsigned short> unretouched = Copy(w->Document()->ResultSamples());
+    CStencilPainter* stencils = w->m_pStencilPainter;
+    HDRPostProcessingDockWidget* dock = w->m_pPostProcessingDockWidget;
+    // One stencil copies a disc from the right onto the left; the window's finish button ends the run.
+    // The dock turns the event loop before the window opens: the steps wait until it is shown.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, stencils,
+                       [stencils, &poll]
+                       {
+                           if (!stencils->isVisible())
+                               return;
+                           poll.stop();
+                           SStencilData d;
+                           d.fDstPosRel = QPointF(0.3, 0.5);
+                           d.fSrcPosRel = QPointF(0.7, 0.4);
+                           d.fRadiusRel = 0.05f;
+                           d.bBestMatch = false;
+                           stencils->m_pStencilLabel->SetStencilData(0, d);
+                           stencils->OnUpdate();
+                           window_grab_support::GrabInto(QStringLiteral("selectivepainter_grabs"), stencils,
+                                                         QStringLiteral("stencil_window_one_stencil"));
+                           QTest::mouseClick(stencils->m_pFinishButton, Qt::LeftButton);
+                       });
+    poll.start(5);
+    dock->m_pStencilGroupBox->show();
+    QTest::mouseClick(dock->m_pStencilOpenButton, Qt::LeftButton);
+    w->Document()->FinishRenders();
+    EXPECT_EQ(stencils->GetNumStencils(), 1u);
+
+    const SharedSamples shown = w->Document()->ResultSamples();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->SampleCount(), unretouched.size());
+    EXPECT_EQ(Copy(w->Document()->ResultSamplesBeforeRetouch()), unretouched);
+    // The result is the engine's stencil copy over the unretouched picture.
+    std::vector<unsigned short> expected = unretouched;
+    const SStencilRawData& raw = stencils->m_pStencilLabel->GetStencilRawData();
+    MP_UI_StencilCopyAll(static_cast<int>(raw.uiNumStencils), raw.fDstPosX, raw.fDstPosY, raw.fRadiusRel,
+                         raw.fSrcPosX, raw.fSrcPosY, shown->Size().width(), shown->Size().height(), expected.data(),
+                         unretouched.data());
+    EXPECT_NE(expected, unretouched);
+    EXPECT_EQ(Copy(shown), expected);
+    QImage picture = w->GetResultImage().toImage();
+    picture.save(QCoreApplication::applicationDirPath() + QStringLiteral("/selectivepainter_grabs/result_one_stencil.png"));
+
+    const QString tiff = m_home.path() + QStringLiteral("/retouched.tiff");
+    ASSERT_TRUE(w->ResultSaving().SaveResult(tiff, false));
+    QSize saved;
+    EXPECT_EQ(TiffSamples(tiff, &saved), expected);
+
+    // The dock's switch takes the retouch out and back in.
+    QTest::mouseClick(dock->m_pStencilViewButton, Qt::LeftButton);
+    w->Document()->FinishRenders();
+    EXPECT_EQ(Copy(w->Document()->ResultSamples()), unretouched);
+    QTest::mouseClick(dock->m_pStencilViewButton, Qt::LeftButton);
+    w->Document()->FinishRenders();
+    EXPECT_EQ(Copy(w->Document()->ResultSamples()), expected);
+
+    // An undo point and a project bring it back: the result is the stencil copy over the picture before
+    // the retouch.
+    const auto expectRetouched = [&]
+    {
+        std::vector<unsigned short> again = Copy(w->Document()->ResultSamplesBeforeRetouch());
+        const std::vector<unsigned short> before = again;
+        const SharedSamples now = w->Document()->ResultSamples();
+        ASSERT_TRUE(now);
+        ASSERT_EQ(again.size(), now->SampleCount());
+        const SStencilRawData& set = stencils->m_pStencilLabel->GetStencilRawData();
+        ASSERT_EQ(set.uiNumStencils, 1u);
+        MP_UI_StencilCopyAll(1, set.fDstPosX, set.fDstPosY, set.fRadiusRel, set.fSrcPosX, set.fSrcPosY,
+                             now->Size().width(), now->Size().height(), again.data(), before.data());
+        EXPECT_NE(again, before);
+        EXPECT_EQ(Copy(now), again);
+    };
+    w->SaveUndo();
+    const int level = w->Document()->UndoLevel();
+    const QString project = m_home.path() + QStringLiteral("/Retouched.lumivexProject");
+    w->Document()->SetProjectPath(project);
+    ASSERT_TRUE(w->saveProjectFile());
+    ASSERT_TRUE(w->newProject());
+    EXPECT_EQ(stencils->GetNumStencils(), 0u);
+    w->openProject(project);
+    w->Document()->FinishRenders();
+    EXPECT_EQ(stencils->GetNumStencils(), 1u);
+    expectRetouched();
+    ASSERT_TRUE(w->RestoreTimeline(level));
+    w->Document()->FinishRenders();
+    expectRetouched();
+}
+
+TEST_F(SePaResult, MasksOfAnotherShapeAreLeftOutWithAMessage)
+{
+    LoadAndPostProcess();
+    const std::vector<unsigned short> unpainted = Copy(w->Document()->ResultSamples());
+    PaintExposureStroke(false);
+    ExpectBrighterInsideOnly(ResultByMask());
+    // The masks alone cut to their left half: they no longer fit the picture.
+    const QSize masks = QSize(Painter()->m_pMaskContainer->GetSize());
+    Painter()->Crop(Helper::CRect(0, 0, masks.width() / 2, masks.height()));
+    ASSERT_LT(Painter()->m_pMaskContainer->GetSize().width(), masks.width() * 3 / 4);
+    m_boxTexts.clear();
+    w->ToolResultChanged();
+    w->Document()->FinishRenders();
+    QTRY_COMPARE(m_boxTexts.size(), 1);
+    EXPECT_TRUE(m_boxTexts[0].contains(QStringLiteral("passen nicht"))) << m_boxTexts[0].toStdString();
+    EXPECT_EQ(Copy(w->Document()->ResultSamples()), unpainted);
+    // Told once: the next render leaves them out without a word.
+    w->ToolResultChanged();
+    w->Document()->FinishRenders();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_boxTexts.size(), 1);
 }
 } // namespace window_mainwindow_test

@@ -390,10 +390,17 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pSelectivePainter->SetImageSources(
                   [this]
                   {
+                      // The painter paints over the result as it is before its own effects; the
+                      // picture stays alive until the painter asks again.
                       int w = 0, h = 0;
-                      unsigned short* buffer = GetActualPPBuffer(&w, &h);
-                      return buffer && w > 0 && h > 0 ? Helper::SImageMetric(buffer, Helper::CSize(w, h))
-                                                      : Helper::SImageMetric();
+                      m_PainterSource.reset();
+                      if (!GetActualPPBuffer(&w, &h) || w <= 0 || h <= 0)
+                          return Helper::SImageMetric();
+                      m_PainterSource = m_pDocument->ResultSamplesBeforePaint();
+                      if (!m_PainterSource || m_PainterSource->Size() != QSize(w, h))
+                          return Helper::SImageMetric();
+                      return Helper::SImageMetric(const_cast<unsigned short*>(m_PainterSource->Data()),
+                                                  Helper::CSize(w, h));
                   },
                   [this]
                   {
@@ -409,8 +416,10 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
     // them.
     for (IProject* participant : std::initializer_list<IProject*>{m_pExposureSeriesDock, m_pHDROperatorDock,
                                                                   m_pPostProcessingDockWidget, m_pPresetsDockWidget,
-                                                                  m_pSelectivePainter})
+                                                                  m_pSelectivePainter, m_pStencilPainter})
         m_pDocument->RegisterParticipant(participant);
+    // The main picture takes the retouch tools' work up after its stack.
+    m_pDocument->SetFinishSource([this] { return ResultFinish(); });
     Timed("createStatisticWindow",
           [this]
           {

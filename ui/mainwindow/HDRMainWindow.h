@@ -22,6 +22,7 @@
 
 #include <FreeImage.h>
 
+#include "postprocessing/CPostProcessingRender.h"
 #include "project/CProjectFile.h"
 #include "docks/compare/ICompareDockHost.h"
 #include "docks/exposure/IExposureDockHost.h"
@@ -311,6 +312,10 @@ public:
     void RunRawDevelopment() override { rawDevelopment(); }
     void SettleDocument() override;
     void OpenBatchBracket(QVector<SExposure> bracket) override;
+    void ToolResultChanged() override;
+    // What the main picture adds after its stack: the stencil painter's retouch and the selective
+    // painter's effects as they were when the tools last ended (made anew only when one changed).
+    std::shared_ptr<const CResultFinish> ResultFinish();
     // The values of the host program's hand-over, read under their lock.
     SHandOver HandOver() const override;
 
@@ -475,6 +480,11 @@ public:
     CRawModule* m_pRawModule = nullptr;
     // Masks painted per effect over the post-processing result; they go with the project.
     CSelectivePainter* m_pSelectivePainter = nullptr;
+    // The finish made last and what it was made from (the tools' generations, the retouch switch).
+    std::shared_ptr<const CResultFinish> m_pResultFinish;
+    quint64 m_uiResultFinishKey = ~quint64(0);
+    // The picture the selective painter reads while it is open, kept alive.
+    SharedSamples m_PainterSource;
 
     // Usage counters; null while the window is built until the statistics exist (the host keeps its
     // own record until then). The window owns the object it made, whatever the pointer shows.

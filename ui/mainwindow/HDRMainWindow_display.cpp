@@ -267,6 +267,10 @@ bool HDRMainWindow::ShowStencilPainter(const unsigned short* buffer, unsigned wi
     // The painter reads the result while it is open (a modal loop in which later renders arrive): the
     // result's samples stay alive until it closes.
     const SharedSamples keep = m_pDocument->ResultSamples();
+    // The result shows the retouch already: the painter retouches the picture as it was before it.
+    const SharedSamples before = m_pDocument->ResultSamplesBeforeRetouch();
+    if (keep && before && buffer == keep->Data() && before->Size() == QSize(static_cast<int>(width), static_cast<int>(height)))
+        buffer = before->Data();
     return m_pStencilPainter && m_pStencilPainter->Show(buffer, width, height);
 }
 

@@ -3,6 +3,7 @@
 #include "mainwindow/HDRMainWindow.h"
 #include "document/CDocument.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "services/CDialogAnswerer.h"
@@ -32,6 +33,10 @@
 #include "services/HDRStatistic.h"
 #include "docks/HDRTimelineDockWidget.h"
 #include "windows/info/HDRWelcomeWindow.h"
+#include "windows/selectivepainter/CSelectivePainter.h"
+#include "windows/selectivepainter/masks/CSePa_ImageContainer.h"
+#include "windows/selectivepainter/masks/SSePa_Data.h"
+#include "windows/stencil/CStencilPainter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +46,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QCoreApplication>
 #include <QTimer>
@@ -286,6 +292,72 @@ bool HDRMainWindow::HasPostProcessedResult() const
 {
     int width = 0, height = 0;
     return GetActualPPBuffer(&width, &height) && width >= 1 && height >= 1;
+}
+
+void HDRMainWindow::ToolResultChanged()
+{
+    m_pDocument->NoteChange();
+    CPostProcessing* current = m_pDocument->CurrentPostProcessing();
+    if (IsHDRStage() || !current)
+        return;
+    current->m_bFullRunPending = true;
+    updatePostProcessing(current, m_pPresetsDockWidget ? m_pPresetsDockWidget->GetSelectedPresetGroupBox() : nullptr,
+                         false);
+}
+
+std::shared_ptr<const CResultFinish> HDRMainWindow::ResultFinish()
+{
+    // While a tool is open its record is its own (the painter's points at its working pictures): the
+    // result keeps the finish of the last ended run.
+    if ((m_pSelectivePainter && m_pSelectivePainter->isVisible()) ||
+        (m_pStencilPainter && m_pStencilPainter->isVisible()))
+        return m_pResultFinish;
+    const bool retouchOn = !m_pPostProcessingDockWidget || !m_pPostProcessingDockWidget->m_pStencilViewButton ||
+                           m_pPostProcessingDockWidget->m_pStencilViewButton->isChecked();
+    const quint64 painter = m_pSelectivePainter ? m_pSelectivePainter->Generation() : 0u;
+    const quint64 stencil = m_pStencilPainter ? m_pStencilPainter->Generation() : 0u;
+    const quint64 key = (painter << 33) ^ (stencil << 1) ^ (retouchOn ? 1u : 0u);
+    if (key == m_uiResultFinishKey)
+        return m_pResultFinish;
+    auto finish = std::make_shared<CResultFinish>();
+    if (m_pStencilPainter && retouchOn)
+        finish->SetStencils(m_pStencilPainter->ResultStencils());
+    if (m_pSelectivePainter && m_pSelectivePainter->GetData())
+    {
+        // The record names the composite pictures at the masks' size: pictures of another size are
+        // not read.
+        MP_SP_DATA record = *m_pSelectivePainter->GetData();
+        const CSePa_ImageContainer* images = m_pSelectivePainter->m_pImageContainer;
+        if (!images || !images->IsCreated() ||
+            QSize(images->GetSize()) != QSize(record.iMaskWidth, record.iMaskHeight))
+            std::fill(std::begin(record.apCompositeImage), std::end(record.apCompositeImage), nullptr);
+        if (!finish->SetPainting(record))
+            std::printf("HDRMainWindow::ResultFinish() -> No memory for the painted masks: they are left out.\n");
+    }
+    std::fflush(stdout);
+    m_uiResultFinishKey = key;
+    const QSize size = m_pDocument->SeriesSize();
+    if (finish->HasPainting() && !size.isEmpty() && !finish->PaintingFits(size))
+    {
+        // The renders leave masks of another shape out; the user is told once for this painting,
+        // after the render request that found it.
+        const QSize masks = finish->MaskSize();
+        QTimer::singleShot(0, this,
+                           [this, masks, size]
+                           {
+                               HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"),
+                                                 tr("Die gemalten Masken (%1 x %2) passen nicht zum Bild (%3 x %4) "
+                                                    "und werden nicht angewendet.")
+                                                     .arg(masks.width())
+                                                     .arg(masks.height())
+                                                     .arg(size.width())
+                                                     .arg(size.height()),
+                                                 QString(), tr("Ok"));
+                               CDialogAnswerer::ExecMessageBox(&box);
+                           });
+    }
+    m_pResultFinish = finish->IsEmpty() ? nullptr : std::move(finish);
+    return m_pResultFinish;
 }
 
 void HDRMainWindow::LoadPainterTexture(const STextureEntry& row)

@@ -289,6 +289,9 @@ bool CSelectivePainter::Show()
         result = GUI::CDialog::Show();
     Exit();
     const bool ok = started && result != GUI::CDialog::eCONTROLLED_CLOSED;
+    // Every end but a controlled close counts: the result takes the painting up.
+    if (ok)
+        ++m_uiGeneration;
     std::printf("CSelectivePainter::Show() -> Return value: %d\n", ok ? 1 : 0);
     std::fflush(stdout);
     return ok;
@@ -297,6 +300,7 @@ bool CSelectivePainter::Show()
 void CSelectivePainter::Clear()
 {
     SePa_LogLine("CSelectivePainter::Clear()");
+    ++m_uiGeneration;
     m_pMaskDisplayControls->Clear();
     m_pPaintControls->Clear();
     m_pPainter->ResetData();
@@ -370,6 +374,7 @@ template <typename F> void CSelectivePainter::RunTransform(const char* name, F&&
 {
     std::printf("CSelectivePainter::%s()\n", name);
     std::fflush(stdout);
+    ++m_uiGeneration;
     try
     {
         command();

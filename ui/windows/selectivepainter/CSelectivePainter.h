@@ -77,6 +77,9 @@ public:
     void Update(unsigned uiUpdateFlags);
 
     SSePa_Data* GetData() const;
+    // Counts the changes of the painting the result takes up: a run that ended (not under control), a
+    // transform, a load, a Clear. Between runs GetData() holds the record as the result applies it.
+    unsigned Generation() const { return m_uiGeneration; }
     Helper::SImageMetric GetSourceImage() const;
     Helper::SImageMetric GetHDRImage() const;
     // folder + "/SelectivePainter.ini".
@@ -145,4 +148,5 @@ private:
 
     ImageSource m_SourceImage;
     ImageSource m_HDRImage;
+    unsigned m_uiGeneration = 0;
 };

@@ -153,6 +153,7 @@ bool CSelectivePainter::LoadProject(QSettings& settings, const QString& folder)
         m_pImageContainer->tQueueLoad(ini, sub, batch);
         batch.tLoad();
         m_pPainter->PrepareData(false);
+        ++m_uiGeneration;
     }
     catch (const std::exception& e)
     {

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -252,6 +253,9 @@ bool CStencilPainter::Show(const unsigned short* pusBuffer, unsigned int uiWidth
         m_sImage.uiHeight = uiHeight;
         result = GUI::CDialog::Show() != GUI::CDialog::eCONTROLLED_CLOSED;
     }
+    // Every end but a controlled close counts: the result takes the set up.
+    if (result)
+        ++m_uiGeneration;
     FreeResources();
     // The caller's buffer is not ours to keep.
     m_sImage = SStencilImage();
@@ -262,6 +266,7 @@ bool CStencilPainter::Show(const unsigned short* pusBuffer, unsigned int uiWidth
 
 void CStencilPainter::Clear()
 {
+    ++m_uiGeneration;
     m_pStencilLabel->Clear();
     m_fVariationIntensity = 0.5f;
     m_sTemplate.Reset();
@@ -673,4 +678,102 @@ void CStencilPainter::showEvent(QShowEvent* event)
     Update();
     setFocus();
     GUI::CDialog::showEvent(event);
+}
+
+// ---- the result and the project ------------------------------------------------------------------------
+
+CResultFinish::SStencils CStencilPainter::ResultStencils()
+{
+    CResultFinish::SStencils stencils;
+    if (!m_bStencilsEnabled)
+        return stencils;
+    const SStencilRawData& raw = m_pStencilLabel->GetStencilRawData();
+    const unsigned n = std::min<unsigned>(raw.uiNumStencils, kStencilSlots);
+    stencils.dstX.assign(raw.fDstPosX, raw.fDstPosX + n);
+    stencils.dstY.assign(raw.fDstPosY, raw.fDstPosY + n);
+    stencils.srcX.assign(raw.fSrcPosX, raw.fSrcPosX + n);
+    stencils.srcY.assign(raw.fSrcPosY, raw.fSrcPosY + n);
+    stencils.radius.assign(raw.fRadiusRel, raw.fRadiusRel + n);
+    return stencils;
+}
+
+namespace
+{
+const QString kStencilGroup = QStringLiteral("StencilPainter");
+const QString kStencilArray = QStringLiteral("Stencils");
+
+// A stored position: a finite fraction 0..1.
+bool ReadFraction(const QSettings& settings, const QString& key, double* value)
+{
+    bool ok = false;
+    *value = settings.value(key).toDouble(&ok);
+    return ok && std::isfinite(*value) && *value >= 0.0 && *value <= 1.0;
+}
+} // namespace
+
+bool CStencilPainter::SaveProject(QSettings& settings, const QString&) const
+{
+    settings.beginGroup(kStencilGroup);
+    settings.remove(QString());
+    settings.setValue(QStringLiteral("Enabled"), m_bStencilsEnabled);
+    settings.beginWriteArray(kStencilArray);
+    int written = 0;
+    for (unsigned i = 0; i < kStencilSlots; ++i)
+    {
+        if (!m_pStencilLabel->IsStencilValid(i))
+            continue;
+        const SStencilData& d = m_pStencilLabel->Slot(i).GetData();
+        settings.setArrayIndex(written++);
+        settings.setValue(QStringLiteral("DstX"), d.fDstPosRel.x());
+        settings.setValue(QStringLiteral("DstY"), d.fDstPosRel.y());
+        settings.setValue(QStringLiteral("SrcX"), d.fSrcPosRel.x());
+        settings.setValue(QStringLiteral("SrcY"), d.fSrcPosRel.y());
+        settings.setValue(QStringLiteral("Radius"), static_cast<double>(d.fRadiusRel));
+        settings.setValue(QStringLiteral("BestMatch"), d.bBestMatch);
+    }
+    settings.endArray();
+    settings.endGroup();
+    return true;
+}
+
+bool CStencilPainter::LoadProject(QSettings& settings, const QString&)
+{
+    Clear();
+    settings.beginGroup(kStencilGroup);
+    const bool enabled = settings.value(QStringLiteral("Enabled"), true).toBool();
+    const int count = settings.beginReadArray(kStencilArray);
+    const bool fits = count >= 0 && count <= static_cast<int>(kStencilSlots);
+    bool whole = fits;
+    unsigned slot = 0;
+    for (int i = 0; fits && i < count; ++i)
+    {
+        settings.setArrayIndex(i);
+        double dx = 0.0, dy = 0.0, sx = 0.0, sy = 0.0;
+        bool okRadius = false;
+        const double radius = settings.value(QStringLiteral("Radius")).toDouble(&okRadius);
+        // A stencil out of the picture or of the radius range is left out; the others stay.
+        if (!ReadFraction(settings, QStringLiteral("DstX"), &dx) || !ReadFraction(settings, QStringLiteral("DstY"), &dy) ||
+            !ReadFraction(settings, QStringLiteral("SrcX"), &sx) || !ReadFraction(settings, QStringLiteral("SrcY"), &sy) ||
+            !okRadius || !(radius >= kStencilRadiusMin - 1e-6 && radius <= kStencilRadiusMax + 1e-6))
+        {
+            whole = false;
+            continue;
+        }
+        SStencilData d;
+        d.fDstPosRel = QPointF(dx, dy);
+        d.fSrcPosRel = QPointF(sx, sy);
+        d.fRadiusRel = static_cast<float>(radius);
+        d.bBestMatch = settings.value(QStringLiteral("BestMatch"), false).toBool();
+        m_pStencilLabel->SetStencilData(slot++, d);
+    }
+    settings.endArray();
+    settings.endGroup();
+    if (count > static_cast<int>(kStencilSlots))
+    {
+        std::printf("CStencilPainter::LoadProject() -> %d stencils, at most %u are kept: none loaded\n", count,
+                    kStencilSlots);
+        std::fflush(stdout);
+    }
+    SetStencilsEnabled(enabled);
+    return whole;
 }

@@ -1,8 +1,9 @@
 // The modal stencil painter: removes sensor dirt and scratches from the post-processing result with
 // clone stencils placed in a zoomable view, beside an overview, a variation view that makes spots
-// stand out and the controls of the set. It only reads the caller's image; the retouch lives in the
-// window's working buffer and is shown there only. The set stays from one opening to the next until
-// Clear().
+// stand out and the controls of the set. It only reads the caller's image; the retouch it shows lives
+// in the window's working buffer. The set stays from one opening to the next until Clear(); the
+// result applies it (ResultStencils) once a run has ended, and it goes into projects and undo points
+// (a project participant).
 #pragma once
 
 #include <QImage>
@@ -11,6 +12,8 @@
 
 #include <memory>
 
+#include "postprocessing/CResultFinish.h"
+#include "project/IProject.h"
 #include "services/HDRPixmapCreator.h"
 #include "kit/GUIOpacityWidgets.h"
 #include "kit/support/HelperBuffers.h"
@@ -26,7 +29,7 @@ namespace GUI
 class CSlider;
 }
 
-class CStencilPainter : public GUI::CDialog
+class CStencilPainter : public GUI::CDialog, public IProject
 {
     Q_OBJECT
 public:
@@ -38,6 +41,17 @@ public:
     bool Show(const unsigned short* pusBuffer, unsigned int uiWidth, unsigned int uiHeight);
     void Clear();
     void Reset();
+
+    // Counts the changes of the set the result takes up: a run that ended (not under control), a
+    // Clear, a load.
+    unsigned Generation() const { return m_uiGeneration; }
+    // The stencils as the result applies them: none while they are switched off in the window.
+    CResultFinish::SStencils ResultStencils();
+    // The set in the project's group "StencilPainter"; a load replaces the set (a project without the
+    // group has none) and refuses a group that names more stencils than the set holds.
+    bool SaveProject(QSettings& settings, const QString& dataFolder) const override;
+    bool LoadProject(QSettings& settings, const QString& dataFolder) override;
+
     // 0 the retouched image (large view), 1 the untouched image (overview); null without an image.
     QPixmap* GetPixmap(unsigned int i);
     QRectF GetZoomRect() const;
@@ -132,4 +146,5 @@ private:
     QImage m_aDisplay[2];
     std::unique_ptr<HDRPixmapCreator> m_pPixmapCreator[2];
     QTimer* m_pRetryTimer = nullptr;
+    unsigned m_uiGeneration = 0;
 };

@@ -156,10 +156,14 @@ void CToolWindowOpeners::SelectivePainter()
         }
         m_bSelectivePainterTexturesLoaded = true;
     }
+    const unsigned before = painter->Generation();
     if (ModalRunnerSlot())
         RunModal(painter, true);
     else
         painter->Show();
+    // A run that ended (not under control) is taken up by the result.
+    if (painter->Generation() != before)
+        m_host.ToolResultChanged();
 }
 
 void CToolWindowOpeners::Properties()

@@ -25,4 +25,7 @@ public:
     // What the batch window handed back (possibly nothing): opened as the document, or the open
     // document kept and shown again.
     virtual void OpenBatchBracket(QVector<SExposure> bracket) = 0;
+    // A tool whose work the result takes up (the selective painter) changed it: the result is
+    // rendered again and the document counts a change.
+    virtual void ToolResultChanged() {}
 };
