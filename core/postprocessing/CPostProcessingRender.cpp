@@ -90,6 +90,7 @@ CPostProcessingRender::SResult CPostProcessingRender::Render(CPostProcessing& st
     stack.Process(*work, fullWidth, fullHeight, request.bPreview);
     result.bCancelled = request.pCancel && request.pCancel->IsCancelled();
     result.bOk = true;
+    result.optimizer = stack.m_OptimizerEstimate;
     result.size = work->Size();
     if (request.bPicture)
         result.image = CPostProcessing::CreatePixmap(*work, request.bSampleBorder, result.border);

@@ -105,6 +105,8 @@ public:
         QVector<QImage> histograms; // in the order asked for
         QSize size;                 // the result's size
         SharedSamples samples;      // the result's samples (size), null when !bOk
+        // The optima the optimisation assistant measured (bValid false when it did not run).
+        SOptimizerEstimate optimizer;
     };
 
     // Renders the stack as asked. Any thread. The source and the series are read during the call
