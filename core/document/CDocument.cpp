@@ -625,6 +625,8 @@ void CDocument::ShowMainResult(const CPostProcessingRender::SResult& result, boo
     std::memcpy(IExposure::sm_pbBackgroundColor, result.border, sizeof(result.border));
     emit resultReady(result.image);
     emit histogramsReady(result.histograms);
+    if (result.optimizer.bValid)
+        emit optimizerEstimated(result.optimizer);
 }
 
 CPostProcessingRender::SResult CDocument::RenderNow(CPostProcessing& stack, const SRender& job)

@@ -280,6 +280,8 @@ signals:
     // A main picture was rendered: the picture and the histograms asked for, in their order.
     void resultReady(const QImage& image);
     void histogramsReady(const QVector<QImage>& histograms);
+    // A main picture's optimisation assistant measured its optima (only when it ran).
+    void optimizerEstimated(const SOptimizerEstimate& estimate);
     // A queued render ended: the request's id in its lane (SubmitRender), what it was for and the
     // result (bOk false: no memory; the former picture stays). Not sent for cancelled requests.
     void renderFinished(quint64 id, CDocument::ETarget target, const CPostProcessingRender::SResult& result);

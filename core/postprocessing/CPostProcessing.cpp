@@ -20,6 +20,7 @@
 #include "host/IHostServices.h"
 #include "settings/CDocumentSettings.h"
 #include "MP_calc.h"
+#include "hdr/MP_estimate.h"
 #include "kernels/MP_registry.h"
 #include "opencl/openclmanager.h"
 #include "runtime/MP_enginelock.h"
@@ -956,6 +957,168 @@ void CPostProcessing::ProcessGreyScale(unsigned int fullWidth, unsigned int full
                             true, true);
 }
 
+namespace
+{
+// The optimiser's working memory of one pass: the pass's input (for the opacity) and one picture a
+// filter runs in. Freed with the pass.
+struct SOptimizerScratch
+{
+    uint16_t* input = nullptr;
+    uint16_t* work = nullptr;
+    SOptimizerScratch() = default;
+    SOptimizerScratch(const SOptimizerScratch&) = delete;
+    SOptimizerScratch& operator=(const SOptimizerScratch&) = delete;
+    ~SOptimizerScratch()
+    {
+        std::free(input);
+        std::free(work);
+    }
+    bool Allocate(size_t bytes)
+    {
+        input = static_cast<uint16_t*>(AllocateRunMemory(bytes));
+        work = static_cast<uint16_t*>(AllocateRunMemory(bytes));
+        return input && work;
+    }
+};
+
+float Clamp01(float v)
+{
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+
+// The optimum of each aspect as a slider value, from the engine's estimate of the picture:
+// noise reduction grows with the noise; tonal value lifts a dark picture and lowers a bright one
+// around the neutral 0.5; clarity, colour dynamics and sharpness are the more wanted the flatter,
+// greyer and softer the picture is.
+float OptimalDenoise(float estimate)
+{
+    return Clamp01(2.5f * estimate);
+}
+float OptimalGamma(float brightness)
+{
+    return Clamp01(0.5f + 0.5f * (0.5f - brightness));
+}
+float OptimalContrast(float estimate)
+{
+    return Clamp01(0.6f / (1.0f + 10.0f * std::max(estimate, 0.0f)));
+}
+float OptimalColor(float spread)
+{
+    return Clamp01(0.6f / (1.0f + 2.0f * std::max(spread, 0.0f)));
+}
+float OptimalSharpen(float laplacian)
+{
+    return Clamp01(0.6f / (1.0f + 5.0f * std::max(laplacian, 0.0f)));
+}
+} // namespace
+
+void CPostProcessing::RunOptimizerFilter(int aspect, float amount, unsigned int fullWidth,
+                                         unsigned int fullHeight, unsigned short* buffer,
+                                         unsigned short* scratch, int w, int h)
+{
+    MP_Params params;
+    BaseParams(&params, fullWidth, fullHeight, w, h);
+    ClearRows(&params);
+    const unsigned int uw = static_cast<unsigned int>(w);
+    const unsigned int uh = static_cast<unsigned int>(h);
+    if (aspect == SOptimizerSettings::eGamma)
+    {
+        // The channels' gamma: 0.5 leaves the picture, above it brightens, below it darkens.
+        for (int c = 0; c < 3; ++c)
+            params.p[c][0] = amount;
+        RunPostProcessingKernel("MP_calcPixelGammaColor", uw, uh, buffer, buffer, &params, -1, 0.0f, 0.0f, true,
+                                true);
+        return;
+    }
+    if (!(amount > 0.0f))
+        return;
+    const char* kernel = nullptr;
+    switch (aspect)
+    {
+    case SOptimizerSettings::eDenoise:
+        kernel = "MP_calcPixelDeNoiseAverage";
+        params.p[0][0] = 0.5f;
+        SetSpline(params.p[1], kFlatSpline);
+        break;
+    case SOptimizerSettings::eContrast:
+        kernel = kLocalContrast;
+        params.p[0][0] = 0.05f;
+        params.p[1][0] = 0.5f;
+        SetSpline(params.p[2], kFlatSpline);
+        params.p[3][1] = 100.0f;
+        break;
+    case SOptimizerSettings::eColor:
+        kernel = "MP_calcPixelColorIntensity";
+        params.p[0][0] = 0.75f;
+        SetSpline(params.p[1], kFlatSpline);
+        break;
+    default:
+        kernel = "MP_calcPixelSharpen";
+        params.p[0][0] = 0.5f;
+        SetSpline(params.p[1], kFlatSpline);
+        break;
+    }
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 3u * sizeof(uint16_t);
+    std::memcpy(scratch, buffer, bytes);
+    RunPostProcessingKernel(kernel, uw, uh, scratch, scratch, &params, -1, 0.0f, 0.0f, true, true);
+    // The filter's full effect, kept by the amount.
+    MP_blendBufferIntensity(buffer, scratch, w, h, std::min(amount, 1.0f));
+    std::memcpy(buffer, scratch, bytes);
+}
+
+void CPostProcessing::ProcessOptimizerPass1(unsigned int fullWidth, unsigned int fullHeight,
+                                            unsigned short* buffer, QSize size)
+{
+    const SOptimizerSettings& o = m_Optimizer;
+    const int w = size.width(), h = size.height();
+    if (!o.AnyOn() || !buffer || w < 3 || h < 3)
+        return;
+    const float optimal = OptimalDenoise(MP_UI_CalcOptimizeDeNoiseValue(w, h, buffer, 2));
+    m_OptimizerEstimate.bValid = true;
+    m_OptimizerEstimate.afOptimal[SOptimizerSettings::eDenoise] = optimal;
+    if (!o.abOn[SOptimizerSettings::eDenoise])
+        return;
+    SOptimizerScratch scratch;
+    if (!scratch.Allocate(static_cast<size_t>(w) * static_cast<size_t>(h) * 3u * sizeof(uint16_t)))
+        return;
+    std::memcpy(scratch.input, buffer, static_cast<size_t>(w) * static_cast<size_t>(h) * 3u * sizeof(uint16_t));
+    RunOptimizerFilter(SOptimizerSettings::eDenoise, Clamp01(optimal + o.afTrend[SOptimizerSettings::eDenoise]),
+                       fullWidth, fullHeight, buffer, scratch.work, w, h);
+    MP_blendBufferIntensity(scratch.input, buffer, w, h, Clamp01(o.fOpacity));
+}
+
+void CPostProcessing::ProcessOptimizerPass2(unsigned int fullWidth, unsigned int fullHeight,
+                                            unsigned short* buffer, QSize size)
+{
+    const SOptimizerSettings& o = m_Optimizer;
+    const int w = size.width(), h = size.height();
+    if (!o.AnyOn() || !buffer || w < 3 || h < 3)
+        return;
+    float* optimal = m_OptimizerEstimate.afOptimal;
+    optimal[SOptimizerSettings::eSharpen] = OptimalSharpen(MP_UI_CalcOptimizeSharpenValue(w, h, 3, buffer));
+    optimal[SOptimizerSettings::eColor] = OptimalColor(MP_UI_CalcOptimizeColorValue(w, h, buffer));
+    optimal[SOptimizerSettings::eContrast] = OptimalContrast(MP_UI_CalcOptimizeContrastValue(w, h, buffer));
+    optimal[SOptimizerSettings::eGamma] = OptimalGamma(MP_UI_CalcOptimizeGammaValue(w, h, buffer));
+    m_OptimizerEstimate.bValid = true;
+    bool any = false;
+    for (int a = SOptimizerSettings::eGamma; a < SOptimizerSettings::kAspects; ++a)
+        any = any || o.abOn[a];
+    if (!any)
+        return;
+    SOptimizerScratch scratch;
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 3u * sizeof(uint16_t);
+    if (!scratch.Allocate(bytes))
+        return;
+    std::memcpy(scratch.input, buffer, bytes);
+    // Tonal value first, sharpness last (it would sharpen what the others change).
+    for (int a : {SOptimizerSettings::eGamma, SOptimizerSettings::eContrast, SOptimizerSettings::eColor,
+                  SOptimizerSettings::eSharpen})
+        if (o.abOn[a])
+            RunOptimizerFilter(a, Clamp01(optimal[a] + o.afTrend[a]), fullWidth, fullHeight, buffer, scratch.work, w,
+                               h);
+    MP_blendBufferIntensity(scratch.input, buffer, w, h, Clamp01(o.fOpacity));
+}
+
 void CPostProcessing::Process(CSampleBuffer& samples, unsigned int fullWidth, unsigned int fullHeight,
                               bool preview)
 {
@@ -1022,6 +1185,9 @@ void CPostProcessing::Process(CSampleBuffer& samples, unsigned int fullWidth, un
         LogLine(log, "Prcoess Filmtype (Pre) --------------------------------------------");
         ProcessFilmType(fullWidth, fullHeight, preview, buffer, size);
     }
+    m_OptimizerEstimate = SOptimizerEstimate();
+    if (haveImage)
+        ProcessOptimizerPass1(fullWidth, fullHeight, buffer, size);
     // A scene type of the structure assistant: its classes are found in the picture the operators
     // start from (without memory for them the run goes on without the assistant).
     SStructureScratch structure;
@@ -1151,6 +1317,8 @@ void CPostProcessing::Process(CSampleBuffer& samples, unsigned int fullWidth, un
             MP_blendStructureDetection(structure.input, buffer, w, h, structure.Plane(0), structure.Plane(1),
                                        structure.Plane(2), structure.Plane(3), v[1], v[2], v[3], v[4]);
     }
+    if (haveImage)
+        ProcessOptimizerPass2(fullWidth, fullHeight, buffer, size);
     if (haveImage)
         ProcessGreyScale(fullWidth, fullHeight, buffer, size);
     if (MP_UI_GetFilmTypeAfterPPMode() != 0)

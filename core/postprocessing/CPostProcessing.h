@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "kernels/MP_params.h"
+#include "settings/SOptimizerSettings.h"
 
 class CExposureSeries;
 
@@ -124,6 +125,7 @@ public:
     void SetStructureData(int type, float v0, float v1, float v2, float v3, float v4, bool flag, int r0,
                           int r1, int r2, int r3);
     void SetAccordingExposureSeries(CExposureSeries* series) { m_pAccordingExposureSeries = series; }
+    void SetOptimizerSettings(const SOptimizerSettings& settings) { m_Optimizer = settings; }
 
     void ToSettings(bool asUserPreset);
     void ToSettings(const QString& path, bool asUserPreset);
@@ -164,6 +166,13 @@ public:
     // The grey conversion through the colour filter of m_fGreyScaleColor (hue 0..1) with the strength
     // m_fGreyScaleSaturation (0..1 for 0..300 %); nothing while the strength is below 0.001 (no filter).
     void ProcessGreyScale(unsigned int fullWidth, unsigned int fullHeight, unsigned short* buffer, QSize size);
+    // The optimisation assistant around the stack: pass 1 before the operators measures the noise and
+    // reduces it, pass 2 after them measures and tunes tonal value, clarity, colour dynamics and
+    // sharpness. Each optimised aspect runs its engine filter at the measured optimum plus the user's
+    // trend; the pass's result is blended with its input by the opacity. The optima go to
+    // m_OptimizerEstimate. Nothing runs (nor is measured) while no aspect is optimised.
+    void ProcessOptimizerPass1(unsigned int fullWidth, unsigned int fullHeight, unsigned short* buffer, QSize size);
+    void ProcessOptimizerPass2(unsigned int fullWidth, unsigned int fullHeight, unsigned short* buffer, QSize size);
     bool IsMainKernelNeeded(const SOperator& op) const;
     bool IsNextKernelCPU(unsigned int index) const;
     bool IsLastKernelCPU(unsigned int index) const;
@@ -187,10 +196,16 @@ public:
     float m_fFilmTypIntensity = 0.0f;
     float m_fFilmTypGraining = 0.0f;
     CExposureSeries* m_pAccordingExposureSeries = nullptr;
+    SOptimizerSettings m_Optimizer;
+    // The optima the last run measured (bValid false when the optimiser did not run).
+    SOptimizerEstimate m_OptimizerEstimate;
     QString m_sSearchTagTranslated;
     QString m_sSearchTag;
 
 private:
+    // One optimised aspect over the picture: the filter at its full setting, kept by `amount` (0..1).
+    void RunOptimizerFilter(int aspect, float amount, unsigned int fullWidth, unsigned int fullHeight,
+                            unsigned short* buffer, unsigned short* scratch, int w, int h);
     void BaseParams(MP_Params* params, unsigned int fullWidth, unsigned int fullHeight, int w, int h) const;
     void RunMainKernel(const SOperator& op, MP_Params* params, uint16_t* buffer, uint16_t* copy, int w, int h,
                        bool preview, float start, float span, bool upload, bool readBack);

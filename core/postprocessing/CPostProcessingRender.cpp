@@ -105,6 +105,7 @@ CPostProcessingRender::SResult CPostProcessingRender::Render(CPostProcessing& st
         result.beforePaint = SharedSamples(std::move(stages.beforePaint));
     }
     result.bOk = true;
+    result.optimizer = stack.m_OptimizerEstimate;
     result.size = work->Size();
     if (request.bPicture)
         result.image = CPostProcessing::CreatePixmap(*work, request.bSampleBorder, result.border);

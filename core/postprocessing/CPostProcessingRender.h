@@ -114,6 +114,8 @@ public:
         // samples).
         SharedSamples beforeRetouch;
         SharedSamples beforePaint;
+        // The optima the optimisation assistant measured (bValid false when it did not run).
+        SOptimizerEstimate optimizer;
     };
 
     // Renders the stack as asked. Any thread. The source and the series are read during the call

@@ -13,6 +13,7 @@
 #include "document/CDocument.h"
 #include "host/COptions.h"
 #include "kernels/MP_registry.h"
+#include "kit/HDRCollapsible.h"
 #include "kit/HDRSlider.h"
 #include "postprocessing/CPostProcessing.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
@@ -219,5 +220,30 @@ TEST_F(ExpertMode, ToneMappingSliderRendersAndIsKeptByPresetProjectAndUndoPoint)
     EXPECT_NEAR(reopened->m_vOperators[0].vParameters[parameter].pfValues[0], edited, 1e-6f);
     EXPECT_EQ(dock->m_pCurrentPostProcessing, reopened);
     EXPECT_NEAR(dock->m_aParameterSets[page].m_aSliders[k]->GetValueF(), edited, 1e-6f);
+
+    // The optimisation assistant through the document's queue: the main picture's render measures the
+    // optima, and the switched-on aspect's slider shows its optimum.
+    SOptimizerEstimate arrived;
+    int arrivals = 0;
+    QObject::connect(w->Document(), &CDocument::optimizerEstimated, w,
+                     [&](const SOptimizerEstimate& estimate)
+                     {
+                         arrived = estimate;
+                         ++arrivals;
+                     });
+    const int section = 4;
+    if (!dock->m_apLookCollapsibles[section]->IsOpened())
+        QTest::mouseClick(dock->m_apLookCollapsibles[section]->m_pHeader, Qt::LeftButton);
+    auto& sharpness = dock->m_aOptimizeAspects[HDRPostProcessingDockWidget::eOptimizeSharpen];
+    ASSERT_TRUE(sharpness.pButton->isVisible());
+    QTest::mouseClick(sharpness.pButton, Qt::LeftButton);
+    w->Document()->FinishRenders();
+    ASSERT_GE(arrivals, 1);
+    ASSERT_TRUE(arrived.bValid);
+    EXPECT_TRUE(sharpness.pSlider->isVisible());
+    EXPECT_NEAR(sharpness.pSlider->GetCenterValueF(), arrived.afOptimal[HDRPostProcessingDockWidget::eOptimizeSharpen],
+                0.011f);
+    QTest::mouseClick(sharpness.pButton, Qt::LeftButton);
+    w->Document()->FinishRenders();
 }
 } // namespace expert_mode_test

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "kit/CKitClock.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/GUISpinBox.h"
 #include "kit/HDRCollapsible.h"
@@ -135,9 +136,15 @@ TEST_F(LookSections, EachPanelChangesThePicture)
     m_dock->SetCurrentPostProcessing(&m_stack);
     ClickExpert();
 
-    // A small colourful picture: hue across, brightness down.
+    // A small colourful picture: hue across, brightness down, with a little noise as a photograph has.
     constexpr int W = 48, H = 32;
     std::vector<unsigned short> source(W * H * 3);
+    unsigned int seed = 12345u;
+    const auto noise = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return 0.97f + 0.06f * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
         {
@@ -145,9 +152,10 @@ TEST_F(LookSections, EachPanelChangesThePicture)
             const float r = std::fabs(h - 3.0f) - 1.0f, g = 2.0f - std::fabs(h - 2.0f), b = 2.0f - std::fabs(h - 4.0f);
             const float c[3] = {r, g, b};
             for (int k = 0; k < 3; ++k)
-                source[(y * W + x) * 3 + k] =
-                    static_cast<unsigned short>(65535.0f * v * std::min(1.0f, std::max(0.1f, c[k])));
+                source[(y * W + x) * 3 + k] = static_cast<unsigned short>(
+                    std::min(65535.0f, 65535.0f * v * std::min(1.0f, std::max(0.1f, c[k])) * noise()));
         }
+    SOptimizerEstimate measured;
     const auto render = [&]
     {
         CPostProcessing copy(m_stack);
@@ -159,6 +167,9 @@ TEST_F(LookSections, EachPanelChangesThePicture)
         request.modes = DocumentSettings()->PostProcessingModes();
         const CPostProcessingRender::SResult result = CPostProcessingRender::Render(copy, request);
         EXPECT_TRUE(result.bOk);
+        // As the main window does with the picture on screen.
+        measured = result.optimizer;
+        m_dock->ShowOptimizerEstimate(result.optimizer);
         return result.image;
     };
     const auto isGrey = [](const QImage& image)
@@ -247,6 +258,73 @@ TEST_F(LookSections, EachPanelChangesThePicture)
         c.neutral();
         EXPECT_EQ(render(), before) << c.what << ": back to neutral";
     }
+
+    // The optimisation assistant: an aspect switched on changes the picture and its slider shows the
+    // optimum measured in it; a trend on the slider changes the picture further; switched off, the
+    // former picture comes back bit for bit.
+    if (!Section(4)->IsOpened())
+        ClickHeader(4);
+    const char* const aspects[HDRPostProcessingDockWidget::kOptimizeAspects] = {
+        "noise reduction", "tonal value", "clarity", "colour dynamics", "sharpness"};
+    const QImage plain = render();
+    EXPECT_FALSE(measured.bValid) << "nothing optimised: the assistant does not run";
+    // Arrow keys with a clock that moves on between them.
+    double now = 0.0;
+    GUI::CKitClock::SetSource([&now] { return now += 1000.0; });
+    struct SClockBack
+    {
+        ~SClockBack() { GUI::CKitClock::SetSource({}); }
+    } clockBack;
+    for (int a = 0; a < HDRPostProcessingDockWidget::kOptimizeAspects; ++a)
+    {
+        SCOPED_TRACE(aspects[a]);
+        auto& aspect = d->m_aOptimizeAspects[a];
+        EXPECT_FALSE(aspect.pSlider->isVisible());
+        ResetCounts();
+        QTest::mouseClick(aspect.pButton, Qt::LeftButton);
+        EXPECT_EQ(m_renders, 1);
+        ASSERT_TRUE(aspect.pSlider->isVisible());
+        const QImage optimised = render();
+        EXPECT_NE(optimised, plain);
+        ASSERT_TRUE(measured.bValid);
+        const float optimum = measured.afOptimal[a];
+        EXPECT_GE(optimum, 0.0f);
+        EXPECT_LE(optimum, 1.0f);
+        EXPECT_NEAR(aspect.pSlider->GetCenterValueF(), optimum, 0.011f);
+        EXPECT_NEAR(aspect.pSlider->GetValueF(), optimum, 0.011f);
+
+        // A trend: ten arrow steps away from the nearer end (the slider takes one key a moment).
+        aspect.pSlider->Bar()->setFocus();
+        for (int step = 0; step < 10; ++step)
+            QTest::keyClick(aspect.pSlider->Bar(), optimum > 0.5f ? Qt::Key_Left : Qt::Key_Right);
+        EXPECT_GT(std::fabs(aspect.fTrend), 0.05f);
+        EXPECT_GE(m_renders, 2);
+        const QImage trended = render();
+        EXPECT_NE(trended, optimised);
+        EXPECT_NE(trended, plain);
+        EXPECT_NEAR(aspect.pSlider->GetCenterValueF(), measured.afOptimal[a], 0.011f) << "the optimum is marked";
+        EXPECT_NEAR(aspect.pSlider->GetValueF(), measured.afOptimal[a] + aspect.fTrend, 0.011f);
+
+        QTest::mouseClick(aspect.pButton, Qt::LeftButton);
+        EXPECT_FALSE(aspect.pSlider->isVisible());
+        EXPECT_EQ(render(), plain) << "switched off";
+    }
+    // Two aspects at half opacity: between the picture and the full optimisation.
+    QTest::mouseClick(d->m_aOptimizeAspects[HDRPostProcessingDockWidget::eOptimizeGamma].pButton, Qt::LeftButton);
+    QTest::mouseClick(d->m_aOptimizeAspects[HDRPostProcessingDockWidget::eOptimizeColor].pButton, Qt::LeftButton);
+    const QImage full = render();
+    window_grab_support::GrabInto(QStringLiteral("ui_postprocessing-grabs"), Section(4),
+                                  QStringLiteral("expert_optimizer_two_aspects"));
+    d->m_pOptimizeOpacitySlider->SetValueF(0.5f);
+    d->optimizeOpacitySliderChanged();
+    const QImage half = render();
+    EXPECT_NE(half, full);
+    EXPECT_NE(half, plain);
+    d->m_pOptimizeOpacitySlider->SetValueF(1.0f);
+    d->optimizeOpacitySliderChanged();
+    for (int a : {HDRPostProcessingDockWidget::eOptimizeGamma, HDRPostProcessingDockWidget::eOptimizeColor})
+        QTest::mouseClick(d->m_aOptimizeAspects[a].pButton, Qt::LeftButton);
+    EXPECT_EQ(render(), plain);
 }
 // The dock in expert mode in the three languages, with two sections open, for a look at the layout.
 TEST_F(LookSections, ExpertDockInThreeLanguages)

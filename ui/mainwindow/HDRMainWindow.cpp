@@ -755,6 +755,13 @@ void HDRMainWindow::ConnectDocument()
                 ShowHistograms(QPixmap::fromImage(histograms.value(0)), QPixmap::fromImage(histograms.value(1)),
                                true);
             });
+    // The optimisation assistant's sliders show the optima measured in the picture on screen.
+    connect(m_pDocument, &CDocument::optimizerEstimated, this,
+            [this](const SOptimizerEstimate& estimate)
+            {
+                if (m_pPostProcessingDockWidget)
+                    m_pPostProcessingDockWidget->ShowOptimizerEstimate(estimate);
+            });
     connect(m_pDocument, &CDocument::undoLevelChanged, this, [this](int level) { ShowUndoLevel(level); });
 }
 

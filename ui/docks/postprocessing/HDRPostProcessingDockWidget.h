@@ -205,6 +205,10 @@ public:
     void SetOptimizeContrastSliderValueF(float optimal);
     void SetOptimizeColorSliderValueF(float optimal);
     void SetOptimizeSharpenSliderValueF(float optimal);
+    // A render's measured optima into the five sliders (pass 1's noise reduction, then pass 2's).
+    void ShowOptimizerEstimate(const SOptimizerEstimate& estimate);
+    // The assistant's state as the renders read it.
+    SOptimizerSettings OptimizerSettings() const;
     // The groove's gradient stops for an aspect slider: a light band from the optimum up to a higher
     // value, a darker one from a lower value up to the optimum, a thin mark when both are equal.
     static QString CalcOptimizeSliderStylesheet(float optimal, float value);
@@ -527,6 +531,8 @@ private:
     void SetOptimizeSliderValueF(int aspect, float optimal);
     void OptimizeSliderChanged(int aspect);
     void OptimizeButtonClicked(int aspect);
+    // The assistant's state into the current stack, then the change notice.
+    void OptimizerChanged();
 
     IPostProcessingDockHost* m_pHost = nullptr;
     // Set once the constructor has read every description: the kernel list is then read-only.

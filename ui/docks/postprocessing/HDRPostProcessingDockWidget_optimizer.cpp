@@ -247,11 +247,43 @@ void HDRPostProcessingDockWidget::SetOptimizeSharpenSliderValueF(float optimal)
     SetOptimizeSliderValueF(eOptimizeSharpen, optimal);
 }
 
+SOptimizerSettings HDRPostProcessingDockWidget::OptimizerSettings() const
+{
+    SOptimizerSettings settings;
+    for (int a = 0; a < kOptimizeAspects; ++a)
+    {
+        const SOptimizeAspect& aspect = m_aOptimizeAspects[a];
+        settings.abOn[a] = aspect.pButton && aspect.pButton->isChecked();
+        settings.afTrend[a] = aspect.fTrend;
+    }
+    settings.fOpacity = m_pOptimizeOpacitySlider ? m_pOptimizeOpacitySlider->GetValueF() : 1.0f;
+    settings.iType = m_pOptimizeTypeComboBox ? m_pOptimizeTypeComboBox->currentIndex() : 0;
+    return settings;
+}
+
+void HDRPostProcessingDockWidget::OptimizerChanged()
+{
+    if (m_pCurrentPostProcessing)
+        m_pCurrentPostProcessing->SetOptimizerSettings(OptimizerSettings());
+    ChangeNotice();
+}
+
+void HDRPostProcessingDockWidget::ShowOptimizerEstimate(const SOptimizerEstimate& estimate)
+{
+    if (!estimate.bValid)
+        return;
+    SetOptimizeDenoiseSliderValueF(estimate.afOptimal[SOptimizerSettings::eDenoise]);
+    SetOptimizeGammaSliderValueF(estimate.afOptimal[SOptimizerSettings::eGamma]);
+    SetOptimizeContrastSliderValueF(estimate.afOptimal[SOptimizerSettings::eContrast]);
+    SetOptimizeColorSliderValueF(estimate.afOptimal[SOptimizerSettings::eColor]);
+    SetOptimizeSharpenSliderValueF(estimate.afOptimal[SOptimizerSettings::eSharpen]);
+}
+
 void HDRPostProcessingDockWidget::OptimizeSliderChanged(int a)
 {
     SOptimizeAspect& aspect = m_aOptimizeAspects[a];
     aspect.fTrend = aspect.pSlider->GetValueF() - aspect.fOptimal;
-    ChangeNotice();
+    OptimizerChanged();
 }
 
 void HDRPostProcessingDockWidget::OptimizeButtonClicked(int a)
@@ -259,7 +291,9 @@ void HDRPostProcessingDockWidget::OptimizeButtonClicked(int a)
     SOptimizeAspect& aspect = m_aOptimizeAspects[a];
     if (aspect.pButton->isChecked())
         aspect.fTrend = aspect.fStoredTrend;
-    ChangeNotice();
+    // An optimised aspect shows its slider: the measured optimum and the user's trend from it.
+    aspect.pSlider->setVisible(aspect.pButton->isChecked());
+    OptimizerChanged();
 }
 
 void HDRPostProcessingDockWidget::optimizeDenoiseButtonClicked()
@@ -314,27 +348,27 @@ void HDRPostProcessingDockWidget::optimizeSharpenSliderChanged()
 
 void HDRPostProcessingDockWidget::optimizeOpacitySliderChanged()
 {
-    ChangeNotice();
+    OptimizerChanged();
 }
 
 void HDRPostProcessingDockWidget::optimizeTypComboBoxChanged(int)
 {
     std::cout << "HDRPostProcessingDockWidget::optimizeTypComboBoxChanged()" << std::endl;
-    ChangeNotice();
+    OptimizerChanged();
 }
 
 void HDRPostProcessingDockWidget::optimizeAllActiveButtonClicked()
 {
     if (m_pOptimizerGroupBox->isVisible())
         m_pOptimizerGroupBox->adjustSize();
-    ChangeNotice();
+    OptimizerChanged();
 }
 
 void HDRPostProcessingDockWidget::optimizeAllInActiveButtonClicked()
 {
     if (m_pOptimizerGroupBox->isVisible())
         m_pOptimizerGroupBox->adjustSize();
-    ChangeNotice();
+    OptimizerChanged();
 }
 
 void HDRPostProcessingDockWidget::optimizeResetButtonClicked()
@@ -349,6 +383,8 @@ void HDRPostProcessingDockWidget::optimizeResetButtonClicked()
         aspect.fTrend = aspect.fStoredTrend = 0.0f;
     for (int a = 0; a < kOptimizeAspects; ++a)
         SetOptimizeSliderValueF(a, m_aOptimizeAspects[a].fOptimal);
+    if (m_pCurrentPostProcessing)
+        m_pCurrentPostProcessing->SetOptimizerSettings(OptimizerSettings());
     RefreshAfterLookChange();
 }
 
@@ -390,9 +426,9 @@ void HDRPostProcessingDockWidget::optimizeTypBrowserButtonClicked()
     run.applyEntry = [this, select](int k)
     {
         select(k);
-        ChangeNotice();
+        OptimizerChanged();
     };
     run.applyChoice = select;
-    run.render = [this] { ChangeNotice(); };
+    run.render = [this] { OptimizerChanged(); };
     RunVariantBrowser(run);
 }

@@ -198,6 +198,7 @@ void HDRPostProcessingDockWidget::SetCurrentPostProcessing(CPostProcessing* pres
                              m_apStructureValueSliders[2]->GetValueF(), m_apStructureValueSliders[3]->GetValueF(),
                              m_pStructureShowButton->isChecked(), m_aiStructureColors[0], m_aiStructureColors[1],
                              m_aiStructureColors[2], m_aiStructureColors[3]);
+    preset->SetOptimizerSettings(OptimizerSettings());
 
     m_pChosenFilterListWidget->clear();
     const int n = preset->m_vOperators.size();
