@@ -366,7 +366,9 @@ void CSePa_Painter::PrepareData(bool internal)
             m_Data.afTXT_ColorSource[i] = p.TXT_ColorSource();
         }
     }
-    if (images)
+    // The effects read a composite picture at the masks' size: pictures of another size (the two
+    // containers made apart) are left out rather than read past their end.
+    if (images && masks && images->IsCreated() && masks->IsCreated() && images->GetSize() == masks->GetSize())
         for (unsigned i = 0; i < MP_SP_COMPOSITE_SLOTS; ++i)
             m_Data.apCompositeImage[i] =
                 const_cast<CSePa_ImageContainer*>(images)->AccessCompositeImage(i)->Data();
