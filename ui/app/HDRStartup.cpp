@@ -23,6 +23,7 @@
 #include "settings/CSettingsFile.h"
 #include "settings/SafeFiles.h"
 #include "settings/SettingsFiles.h"
+#include "settings/ShownNames.h"
 #include "MP_calc.h"
 #include "runtime/MP_files.h"
 #include "opencl/openclmanager.h"
@@ -167,19 +168,19 @@ void RewriteOwnIni(const QString& path, const QStringList& keys, Writer write)
             if (directory && g_guardedDirectories.contains(path))
                 return;
             SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 kann nicht geschrieben werden: %2")
-                                .arg(QDir::toNativeSeparators(path), refusal));
+                                .arg(ShownNames::Path(path), refusal));
             return;
         }
         setAside = QCoreApplication::translate("HDRStartup", "%1 war %2; beiseitegelegt als %3 und neu geschrieben")
-                       .arg(QDir::toNativeSeparators(path), refusal, QDir::toNativeSeparators(bad));
+                       .arg(ShownNames::Path(path), refusal, ShownNames::Path(bad));
         setAsideFailed = QCoreApplication::translate("HDRStartup", "%1 war %2; beiseitegelegt als %3; eine neue Datei kann nicht geschrieben werden")
-                             .arg(QDir::toNativeSeparators(path), refusal, QDir::toNativeSeparators(bad));
+                             .arg(ShownNames::Path(path), refusal, ShownNames::Path(bad));
     }
     else if (const QString writeRefusal = SafeFiles::WriteRefusal(path); !writeRefusal.isEmpty())
     {
         // A link out of the folder: what it leads to is not the program's to write.
         SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 kann nicht geschrieben werden: %2")
-                            .arg(QDir::toNativeSeparators(path), writeRefusal));
+                            .arg(ShownNames::Path(path), writeRefusal));
         return;
     }
     else if (IsDamagedIni(path, keys))
@@ -189,14 +190,14 @@ void RewriteOwnIni(const QString& path, const QStringList& keys, Writer write)
         {
             // Without a copy the user's file stays as it is.
             SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 ist beschädigt und konnte nicht gesichert werden")
-                                .arg(QDir::toNativeSeparators(path)));
+                                .arg(ShownNames::Path(path)));
             return;
         }
         QFile::remove(path);
         setAside = QCoreApplication::translate("HDRStartup", "%1 war beschädigt; als %2 aufbewahrt und neu geschrieben")
-                       .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(bad));
+                       .arg(ShownNames::Path(path), ShownNames::Path(bad));
         setAsideFailed = QCoreApplication::translate("HDRStartup", "%1 war beschädigt; als %2 aufbewahrt; eine neue Datei kann nicht geschrieben werden")
-                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(bad));
+                             .arg(ShownNames::Path(path), ShownNames::Path(bad));
     }
     CSettingsFile file(path);
     write(*file);
@@ -205,7 +206,7 @@ void RewriteOwnIni(const QString& path, const QStringList& keys, Writer write)
         SettingsProblem(saved ? setAside : setAsideFailed);
     else if (!saved)
         SettingsProblem(QCoreApplication::translate("HDRStartup", "%1 kann nicht geschrieben werden")
-                            .arg(QDir::toNativeSeparators(path)));
+                            .arg(ShownNames::Path(path)));
 }
 
 QString VersionIniPath()
