@@ -3073,7 +3073,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Jpeg 16-Bit (*.jp2)</source>
+        <source>JPEG 2000 16-Bit (*.jp2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

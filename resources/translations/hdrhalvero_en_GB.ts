@@ -3073,7 +3073,7 @@
         <translation>PNG 16-bit (*.png)</translation>
     </message>
     <message>
-        <source>Jpeg 16-Bit (*.jp2)</source>
+        <source>JPEG 2000 16-Bit (*.jp2)</source>
         <translation>JPEG 2000 16-bit (*.jp2)</translation>
     </message>
     <message>

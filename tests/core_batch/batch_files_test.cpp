@@ -57,7 +57,7 @@ TEST(BatchFiles, OutputFormatsOfBothModes)
     };
     EXPECT_EQ(texts(0), (QStringList{"TIF 8-Bit (*.tif) | .tif", "Jpeg 8-Bit (*.jpg) | .jpg",
                                      "TIFF 16-Bit (*.tiff) | .tiff", "PNG 16-Bit (*.png) | .png",
-                                     "Jpeg 16-Bit (*.jp2) | .jp2", "Radiance RGBE (*.hdr) | .hdr",
+                                     "JPEG 2000 16-Bit (*.jp2) | .jp2", "Radiance RGBE (*.hdr) | .hdr",
                                      "Open EXR (*.exr) | .exr", "TIFF 32-Bit (*.tif32) | .tif32",
                                      "Portable Floatmap 32-Bit (*.pfm) | .pfm"}));
     const QStringList hdr{"Radiance RGBE (*.hdr) | .hdr", "Open EXR (*.exr) | .exr",
