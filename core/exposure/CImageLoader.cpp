@@ -153,10 +153,12 @@ void CLoadThread::Work()
     const FREE_IMAGE_FORMAT fif = ReadableImageFormat(m_strFile);
     if (fif == FIF_UNKNOWN)
     {
-        // A folder, device, FIFO or socket is said as what it is (looked at, never opened).
+        // A missing file, a folder, device, FIFO or socket is said as what it is (looked at, never
+        // opened): a misspelt name is "missing", not "not an image".
         const QByteArray name = ImageGuard::EncodeFileName(m_strFile);
         const MP::SFileCheck kind = MP::CheckRegularFile(name.constData());
-        const bool noFile = kind.eResult == MP::EFileCheck::Directory || kind.eResult == MP::EFileCheck::Fifo ||
+        const bool noFile = kind.eResult == MP::EFileCheck::Missing || kind.eResult == MP::EFileCheck::Directory ||
+                            kind.eResult == MP::EFileCheck::Fifo ||
                             kind.eResult == MP::EFileCheck::Device || kind.eResult == MP::EFileCheck::Socket;
         std::printf("Not an image: %s\n", name.constData());
         HostServices()->AddMessage(1,

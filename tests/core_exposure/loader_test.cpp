@@ -148,15 +148,18 @@ TEST(LoaderTest, CheckModeFlagsImagesAndNamesOtherFiles)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString fifo = dir.filePath(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString misspelt = dir.filePath(QStringLiteral("a.jpgg"));
     CImageLoader loader;
     loader.Enqueue(a, false);
     loader.Enqueue(t, false);
     loader.Enqueue(c, false);
     loader.Enqueue(folder, false);
     loader.Enqueue(fifo, false);
+    loader.Enqueue(misspelt, false);
     loader.Load();
-    EXPECT_EQ(loader.m_vecIsImage, (QVector<bool>{true, false, true, false, false}));
-    EXPECT_EQ(loader.m_vecBitmaps, (QVector<FIBITMAP*>(5, nullptr))); // no marker pointers
+    EXPECT_EQ(loader.m_vecIsImage, (QVector<bool>{true, false, true, false, false, false}));
+    EXPECT_EQ(loader.m_vecBitmaps, (QVector<FIBITMAP*>(6, nullptr))); // no marker pointers
+    EXPECT_TRUE(HasPost(QStringLiteral("a.jpgg: die Datei fehlt"), 2));
     EXPECT_TRUE(HasPost(QStringLiteral("notes.txt: Datei ist kein Bild"), 2));
     EXPECT_TRUE(HasPost(QStringLiteral("Fotos.jpg: ein Ordner, keine Datei"), 2));
     EXPECT_TRUE(HasPost(QStringLiteral("pipe: eine Pipe (FIFO), keine gewöhnliche Datei"), 2));
