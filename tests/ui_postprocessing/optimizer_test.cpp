@@ -265,7 +265,7 @@ TEST_F(OptimizerPanel, ASliderMoveIsTheNextOptimumsTrendAndTheSwitchReturnsIt)
     EXPECT_EQ(m_renders, 4);
 }
 
-TEST_F(OptimizerPanel, OpacityTypeAndAllSwitchesOnlyRender)
+TEST_F(OptimizerPanel, OpacityAndTypeRenderAndTheAllSwitchesSwitchEveryAspect)
 {
     ShowPanel(false);
     m_dock->m_pOptimizeOpacitySlider->show();
@@ -285,14 +285,19 @@ TEST_F(OptimizerPanel, OpacityTypeAndAllSwitchesOnlyRender)
     EXPECT_NE(out.find("HDRPostProcessingDockWidget::optimizeTypComboBoxChanged()\n"), std::string::npos) << out;
     EXPECT_EQ(m_renders, 2);
 
-    for (QPushButton* button : {m_dock->m_pOptimizeAllActiveButton, m_dock->m_pOptimizeAllInActiveButton})
+    // "Alle aktivieren" switches every aspect on, "Alle abschalten" every one off, one render each;
+    // neither stays pressed nor moves a slider.
+    for (const bool on : {true, false})
     {
+        QPushButton* button = on ? m_dock->m_pOptimizeAllActiveButton : m_dock->m_pOptimizeAllInActiveButton;
         const int renders = m_renders;
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(m_renders, renders + 1);
+        EXPECT_FALSE(button->isChecked());
         for (int a = 0; a < 5; ++a)
         {
-            EXPECT_FALSE(A(a).pButton->isChecked());
+            EXPECT_EQ(A(a).pButton->isChecked(), on) << a;
+            EXPECT_EQ(A(a).pSlider->isVisible(), on) << a;
             EXPECT_EQ(A(a).pSlider->GetValueInt(), 50);
         }
     }

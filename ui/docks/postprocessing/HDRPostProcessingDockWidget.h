@@ -531,6 +531,7 @@ private:
     void SetOptimizeSliderValueF(int aspect, float optimal);
     void OptimizeSliderChanged(int aspect);
     void OptimizeButtonClicked(int aspect);
+    void SwitchAllOptimizeAspects(bool on);
     // The assistant's state into the current stack, then the change notice.
     void OptimizerChanged();
 

@@ -357,18 +357,34 @@ void HDRPostProcessingDockWidget::optimizeTypComboBoxChanged(int)
     OptimizerChanged();
 }
 
-void HDRPostProcessingDockWidget::optimizeAllActiveButtonClicked()
+// "Alle aktivieren" and "Alle abschalten" switch every aspect as its own button would, with one
+// render for all; they act as commands and do not stay pressed.
+void HDRPostProcessingDockWidget::SwitchAllOptimizeAspects(bool on)
 {
+    for (SOptimizeAspect& aspect : m_aOptimizeAspects)
+    {
+        if (!aspect.pButton || !aspect.pSlider)
+            continue;
+        if (on && !aspect.pButton->isChecked())
+            aspect.fTrend = aspect.fStoredTrend;
+        aspect.pButton->setChecked(on);
+        aspect.pSlider->setVisible(on);
+    }
+    m_pOptimizeAllActiveButton->setChecked(false);
+    m_pOptimizeAllInActiveButton->setChecked(false);
     if (m_pOptimizerGroupBox->isVisible())
         m_pOptimizerGroupBox->adjustSize();
     OptimizerChanged();
 }
 
+void HDRPostProcessingDockWidget::optimizeAllActiveButtonClicked()
+{
+    SwitchAllOptimizeAspects(true);
+}
+
 void HDRPostProcessingDockWidget::optimizeAllInActiveButtonClicked()
 {
-    if (m_pOptimizerGroupBox->isVisible())
-        m_pOptimizerGroupBox->adjustSize();
-    OptimizerChanged();
+    SwitchAllOptimizeAspects(false);
 }
 
 void HDRPostProcessingDockWidget::optimizeResetButtonClicked()
