@@ -465,26 +465,31 @@ SFileCheck ReplaceWithTemporary(const char* path, const char* temporary)
     return c;
 }
 
-SFileCheck FillTemporary(const char* temporary, const void* data, size_t size)
+namespace
 {
-    const int fd = ::open(temporary, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
-    bool ok = fd >= 0;
-    int error = ok ? 0 : errno;
-    const char* bytes = static_cast<const char*>(data);
+// Writes all of bytes to fd, past interrupted calls; false with the system's reason otherwise.
+bool WriteAll(int fd, const char* bytes, size_t size, int* error)
+{
     size_t done = 0;
-    while (ok && done < size)
+    while (done < size)
     {
         const ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
         {
-            error = n < 0 ? errno : EIO;
-            ok = false;
-            break;
+            *error = n < 0 ? errno : EIO;
+            return false;
         }
         done += static_cast<size_t>(n);
     }
+    return true;
+}
+
+// Ends a temporary's write: its bytes on the disk and the descriptor closed, or, where anything of
+// the write failed, the temporary removed and the reason returned.
+SFileCheck FinishTemporary(const char* temporary, int fd, bool ok, int error)
+{
     if (ok && ::fsync(fd) != 0)
     {
         error = errno;
@@ -501,6 +506,15 @@ SFileCheck FillTemporary(const char* temporary, const void* data, size_t size)
         return Result(EFileCheck::Failed, error);
     }
     return SFileCheck();
+}
+} // namespace
+
+SFileCheck FillTemporary(const char* temporary, const void* data, size_t size)
+{
+    const int fd = ::open(temporary, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    int error = fd >= 0 ? 0 : errno;
+    const bool ok = fd >= 0 && WriteAll(fd, static_cast<const char*>(data), size, &error);
+    return FinishTemporary(temporary, fd, ok, error);
 }
 
 SFileCheck CopyIntoTemporary(const char* source, const char* temporary)
@@ -529,38 +543,10 @@ SFileCheck CopyIntoTemporary(const char* source, const char* temporary)
         }
         if (n == 0)
             break;
-        size_t done = 0;
-        while (ok && done < static_cast<size_t>(n))
-        {
-            const ssize_t w = ::write(out, block.data() + done, static_cast<size_t>(n) - done);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-            {
-                error = w < 0 ? errno : EIO;
-                ok = false;
-                break;
-            }
-            done += static_cast<size_t>(w);
-        }
+        ok = WriteAll(out, block.data(), static_cast<size_t>(n), &error);
     }
     ::close(in);
-    if (ok && ::fsync(out) != 0)
-    {
-        error = errno;
-        ok = false;
-    }
-    if (out >= 0 && ::close(out) != 0 && ok)
-    {
-        error = errno;
-        ok = false;
-    }
-    if (!ok)
-    {
-        ::unlink(temporary);
-        return Result(EFileCheck::Failed, error);
-    }
-    return SFileCheck();
+    return FinishTemporary(temporary, out, ok, error);
 }
 
 SFileCheck WriteWholeFile(const char* path, const void* data, size_t size)

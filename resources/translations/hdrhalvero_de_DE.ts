@@ -4061,6 +4061,7 @@
     </message>
     <message>
         <source>Der Undo-Punkt wurde nicht gesetzt.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Die gemalten Masken (%1 x %2) passen nicht zum Bild (%3 x %4) und werden nicht angewendet.</source>

@@ -297,7 +297,7 @@ TEST_F(OptimizerPanel, OpacityAndTypeRenderAndTheAllSwitchesSwitchEveryAspect)
         for (int a = 0; a < 5; ++a)
         {
             EXPECT_EQ(A(a).pButton->isChecked(), on) << a;
-            EXPECT_EQ(A(a).pSlider->isVisible(), on) << a;
+            EXPECT_EQ(!A(a).pSlider->isHidden(), on) << a;
             EXPECT_EQ(A(a).pSlider->GetValueInt(), 50);
         }
     }
