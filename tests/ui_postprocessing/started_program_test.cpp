@@ -40,8 +40,12 @@ SRun RunEditor(const QStringList& arguments, const QStringList& extra)
     env.insert(QStringLiteral("OCL_ICD_VENDORS"), runtime.path());
     env.remove(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"));
     env.remove(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"));
+    // "NAME=VALUE" sets a variable, "!NAME" takes one away.
     for (const QString& pair : extra)
-        env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        if (pair.startsWith(QLatin1Char('!')))
+            env.remove(pair.mid(1));
+        else
+            env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
     QProcess editor;
     editor.setProcessEnvironment(env);
     editor.start(QStringLiteral(HALVERO_EDITOR_EXE), arguments);
@@ -156,5 +160,85 @@ TEST(StartedProgram, TheRetouchAreasButtonOpensTheStencilPainterOnTheResult)
         for (int x = picture.width() / 8; x < picture.width() / 2; x += 3)
             colours.insert(picture.pixel(x, y));
     EXPECT_GT(colours.size(), 500);
+}
+// The value of a look's operator in the project's data folder: its "Kernel" section's row.
+int SavedParameter(const QString& dataFolder, const QString& kernel, int row)
+{
+    for (const QString& name : QDir(dataFolder).entryList({QStringLiteral("*.ini")}, QDir::Files))
+    {
+        QFile file(dataFolder + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = file.readAll();
+        const qsizetype at = text.indexOf("Kernel=" + kernel.toLatin1() + '\n');
+        if (at < 0)
+            continue;
+        const QByteArray key = "Parameter_" + QByteArray::number(row) + "\\pfValues\\1\\uiValue=";
+        const qsizetype value = text.indexOf(key, at);
+        if (value < 0)
+            return -1;
+        return text.mid(value + key.size(), text.indexOf('\n', value) - value - key.size()).toInt();
+    }
+    return -1;
+}
+
+// Expert mode as a user reaches it: Post-Processing, then "Experte"; a value typed into the tone
+// mapping's first slider (the factory look "Natürlich": its radius, 1 to 500 px) renders the picture
+// anew and is saved with the project; opened again, the project holds it still.
+TEST(StartedProgram, AnExpertValueChangesThePictureAndComesBackWithTheProject)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QStringList bracket;
+    for (const QString& file : SampleBracket())
+    {
+        const QString copy = work.filePath(QFileInfo(file).fileName());
+        ASSERT_TRUE(QFile::copy(file, copy));
+        bracket << copy;
+    }
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
+    QDir().mkpath(folder);
+    const QString grab = folder + QStringLiteral("/started_expert.png");
+    for (const char* suffix : {".png", ".before.png", ".after.png"})
+        QFile::remove(folder + QStringLiteral("/started_expert") + QLatin1String(suffix));
+    const QString project = work.filePath(QStringLiteral("Expert"));
+    const QString again = work.filePath(QStringLiteral("Again"));
+    const QString kernel = QStringLiteral("MP_calcPixelTMmeanlog");
+    const auto expectClean = [](const SRun& run)
+    {
+        ASSERT_TRUE(run.bFinished);
+        EXPECT_EQ(run.iExitCode, 0) << run.err.constData();
+        for (const char* complaint : {"Test trigger not found", "Test trigger not understood", "no post-processing result"})
+            EXPECT_EQ(run.out.indexOf(complaint), -1) << complaint << "\n" << run.out.constData();
+    };
+
+    const SRun first = RunEditor(
+        bracket, {QStringLiteral("!HALVERO_TEST_NO_FACTORY_ADDON"), QStringLiteral("HALVERO_TEST_GRAB_WINDOW=") + grab,
+                  QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW=postProcessingAct,@WaitResult,@Grab:before,"
+                                 "m_pExpertModeButton,") + kernel +
+                      QStringLiteral(".value0=90,@Key:Return,@WaitResult,@Grab:after,@Key:Ctrl+S,fileNameEdit=") +
+                      project + QStringLiteral(",@Key:Return,exitAct")});
+    expectClean(first);
+    // The picture was rendered anew: the preview's part of the window changed.
+    const QImage before(folder + QStringLiteral("/started_expert.before.png"));
+    const QImage after(folder + QStringLiteral("/started_expert.after.png"));
+    ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(before.size(), after.size());
+    int changed = 0;
+    for (int y = before.height() / 4; y < before.height() * 3 / 4; ++y)
+        for (int x = before.width() * 3 / 8; x < before.width() * 5 / 8; ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y);
+    EXPECT_GT(changed, 1000);
+    // 90 px on the slider's 1..500: (90 - 1) / 499 of the range, stored in thousandths.
+    EXPECT_EQ(SavedParameter(project + QStringLiteral(".lumivexdata"), kernel, 0), 178) << first.out.constData();
+
+    // Opened again and saved under another name: the value came back with the project.
+    const SRun second = RunEditor(
+        {project + QStringLiteral(".lumivexProject")},
+        {QStringLiteral("!HALVERO_TEST_NO_FACTORY_ADDON"),
+         QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW=@WaitResult,@Key:Ctrl+Shift+S,fileNameEdit=") + again +
+             QStringLiteral(",@Key:Return,exitAct")});
+    expectClean(second);
+    EXPECT_EQ(SavedParameter(again + QStringLiteral(".lumivexdata"), kernel, 0), 178) << second.out.constData();
 }
 } // namespace started_program_test

@@ -527,7 +527,12 @@ void HDRPostProcessingDockWidget::BuildParameterPage(int idx)
             slider->SetCenterValueF(value);
             // A number typed beyond the description's range counts as the range's end.
             if (slider->ValueBox())
+            {
                 slider->ValueBox()->SetClampTyped(true);
+                // Named after its operator and row, as the started program's test steps type into it.
+                slider->ValueBox()->setObjectName(Plain(op, "kernel") + QStringLiteral(".value") +
+                                                  QString::number(set.m_aSliders.size()));
+            }
             connect(slider, &HDRSlider::valueUpdated, this, &HDRPostProcessingDockWidget::parameterValueChanged);
             set.m_aSliders.append(slider);
             if (texture)

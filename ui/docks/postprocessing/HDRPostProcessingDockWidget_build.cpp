@@ -138,6 +138,7 @@ void HDRPostProcessingDockWidget::InitializeEditingMode()
     connect(m_pFinishModeButton, &QPushButton::clicked, this,
             &HDRPostProcessingDockWidget::modeButtonClicked);
     m_pExpertModeButton = new QPushButton(this);
+    m_pExpertModeButton->setObjectName(QStringLiteral("m_pExpertModeButton"));
     row->addWidget(m_pExpertModeButton);
     m_pExpertModeButton->setText(Tr("Experte"));
     m_pExpertModeButton->setCheckable(true);
