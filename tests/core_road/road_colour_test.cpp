@@ -13,22 +13,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "road_support.h"
+
 namespace road_colour_test
 {
-int RunRoad(const QStringList& args, QString* out)
-{
-    QProcess p;
-    p.start(QStringLiteral(HALVERO_ROAD_EXE), args);
-    if (!p.waitForFinished(600000))
-    {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    *out = QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
 double Srgb(double l)
 {
     l = std::min(1.0, std::max(0.0, l));
@@ -139,8 +127,9 @@ TEST(RoadColour, NeutralGreyStaysNeutralThroughTheMergeAndTheNaturalLook)
         SCOPED_TRACE(c.name);
         const QString out = dir.filePath(QStringLiteral("result.ppm"));
         QFile::remove(out);
-        QString log;
-        ASSERT_EQ(RunRoad(c.options + QStringList{QStringLiteral("-o"), out} + files, &log), 0) << log.toStdString();
+        const RoadTest::SRun run =
+            RoadTest::Run(QStringLiteral(HALVERO_ROAD_EXE), c.options + QStringList{QStringLiteral("-o"), out} + files);
+        ASSERT_EQ(run.exitCode, 0) << (run.out + run.err).toStdString();
         const std::array<double, 3> mean = MeanColour(out);
         ASSERT_GT(mean[1], 20.0);
         // Within one per cent of full scale of each other (a magenta cast of the noise floor's weight
