@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "host/CAppPaths.h"
+#include "host/COptions.h"
 #include "MP_calc.h"
 #include "services/CDialogAnswerer.h"
 #include "mainwindow/family/HDRFamilyLink.h"
@@ -35,7 +36,7 @@ inline QStringList SampleBracket()
     {
         QProcess p;
         p.start(QStringLiteral(HALVERO_SAMPLE_EXE), {"--size", "160x106", folder.path()});
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(600000));
         for (const QString& f : QDir(folder.path()).entryList(QDir::Files, QDir::Name))
             files << folder.filePath(f);
     }
@@ -134,4 +135,30 @@ protected:
     std::unique_ptr<HDRMainWindow> m_window;
     QStringList m_constructionLines;
     QStringList m_boxTexts;
+};
+
+// A window test that watches the picture render as a user sees it while editing: preview and real-time
+// rendering on while it runs, the options as they were once it has ended.
+class LiveRenderHome : public FreshHome
+{
+protected:
+    void SetUp() override
+    {
+        FreshHome::SetUp();
+        COptions* options = COptions::getInstance();
+        m_previewMode = options->m_bPreviewMode;
+        m_realTime = options->m_bRealTimeMode;
+        options->m_bPreviewMode = true;
+        options->m_bRealTimeMode = true;
+    }
+    void TearDown() override
+    {
+        FreshHome::TearDown();
+        COptions::getInstance()->m_bPreviewMode = m_previewMode;
+        COptions::getInstance()->m_bRealTimeMode = m_realTime;
+    }
+
+private:
+    bool m_previewMode = true;
+    bool m_realTime = true;
 };

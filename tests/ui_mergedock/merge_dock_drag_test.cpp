@@ -18,7 +18,6 @@
 
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "docks/merge/HDROperatorDockWidget.h"
-#include "host/COptions.h"
 #include "kit/HDRSlider.h"
 #include "preview/HDRImagePreview.h"
 #include "preview/HDRPreviewScrollArea.h"
@@ -54,16 +53,12 @@ HDRSlider* FirstShownSlider(HDROperatorDockWidget* dock, int method, int* row)
     return nullptr;
 }
 
-class MergeDockDrag : public FreshHome
+class MergeDockDrag : public LiveRenderHome
 {
 protected:
     void SetUp() override
     {
-        FreshHome::SetUp();
-        m_previewMode = COptions::getInstance()->m_bPreviewMode;
-        m_realTime = COptions::getInstance()->m_bRealTimeMode;
-        COptions::getInstance()->m_bPreviewMode = true;
-        COptions::getInstance()->m_bRealTimeMode = true;
+        LiveRenderHome::SetUp();
         w = Build();
         w->resize(1200, 900);
         w->show();
@@ -73,14 +68,10 @@ protected:
     void TearDown() override
     {
         CDocument::SetMergeWorkerHookForTesting(nullptr);
-        FreshHome::TearDown();
-        COptions::getInstance()->m_bPreviewMode = m_previewMode;
-        COptions::getInstance()->m_bRealTimeMode = m_realTime;
+        LiveRenderHome::TearDown();
     }
 
     HDRMainWindow* w = nullptr;
-    bool m_previewMode = true;
-    bool m_realTime = true;
 };
 
 TEST_F(MergeDockDrag, TheLoopTurnsDuringTheMergesAndTheLastValueIsShown)

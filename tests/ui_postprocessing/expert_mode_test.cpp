@@ -11,7 +11,6 @@
 
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "document/CDocument.h"
-#include "host/COptions.h"
 #include "kernels/MP_registry.h"
 #include "kit/HDRCollapsible.h"
 #include "kit/HDRSlider.h"
@@ -26,16 +25,12 @@
 
 namespace expert_mode_test
 {
-class ExpertMode : public FreshHome
+class ExpertMode : public LiveRenderHome
 {
 protected:
     void SetUp() override
     {
-        FreshHome::SetUp();
-        m_previewMode = COptions::getInstance()->m_bPreviewMode;
-        m_realTime = COptions::getInstance()->m_bRealTimeMode;
-        COptions::getInstance()->m_bPreviewMode = true;
-        COptions::getInstance()->m_bRealTimeMode = true;
+        LiveRenderHome::SetUp();
         // A look of the built-in operators in the gallery beside the test programs' own preset, while
         // the test runs: the tone mapping (five sliders, the masking curve, the blend), then a filter.
         m_sShippedLook = CAppPaths::InstallationFolder() + QStringLiteral("/settings/lumivexpp_v3_99_expert.ini");
@@ -65,10 +60,8 @@ protected:
     }
     void TearDown() override
     {
-        FreshHome::TearDown();
+        LiveRenderHome::TearDown();
         QFile::remove(m_sShippedLook);
-        COptions::getInstance()->m_bPreviewMode = m_previewMode;
-        COptions::getInstance()->m_bRealTimeMode = m_realTime;
     }
 
     // The picture of the stack over the merged result, rendered here without the window.
@@ -96,8 +89,6 @@ protected:
         return -1;
     }
 
-    bool m_previewMode = true;
-    bool m_realTime = true;
     QString m_sShippedLook;
 };
 

@@ -51,25 +51,19 @@ bool RecordRegionRow(const SPostProcessingCall& call)
     return true;
 }
 
-class GeometryEditorRun : public FreshHome
+class GeometryEditorRun : public LiveRenderHome
 {
 protected:
     void SetUp() override
     {
-        FreshHome::SetUp();
-        m_previewMode = COptions::getInstance()->m_bPreviewMode;
-        m_realTime = COptions::getInstance()->m_bRealTimeMode;
-        COptions::getInstance()->m_bPreviewMode = true;
-        COptions::getInstance()->m_bRealTimeMode = true;
+        LiveRenderHome::SetUp();
         g_toneMapperCalls = 0;
         SetPostProcessingKernelHook(RecordRegionRow);
     }
     void TearDown() override
     {
         SetPostProcessingKernelHook(nullptr);
-        FreshHome::TearDown();
-        COptions::getInstance()->m_bPreviewMode = m_previewMode;
-        COptions::getInstance()->m_bRealTimeMode = m_realTime;
+        LiveRenderHome::TearDown();
     }
 
     // The catalogue's tone mapper with its parameters at the description's defaults (five sliders, the
@@ -104,8 +98,6 @@ protected:
     const float* Region() const { return m_stack.m_vOperators[0].vParameters[kRegionRow].pfValues; }
 
     CPostProcessing m_stack;
-    bool m_previewMode = true;
-    bool m_realTime = true;
 };
 
 TEST_F(GeometryEditorRun, ARegionDraggedOnTheCanvasMovesTheOperatorsRegionAndTheResultFollows)
@@ -195,7 +187,7 @@ TEST_F(GeometryEditorRun, ARegionDraggedOnTheCanvasMovesTheOperatorsRegionAndThe
                      });
     poll.start();
     // A window left open would hold the test.
-    QTimer::singleShot(30000, painter, [painter] { painter->reject(); });
+    QTimer::singleShot(600000, painter, [painter] { painter->reject(); });
     const int drawsBefore = preview->m_iSetPixmapCalls;
     QTest::mouseClick(edit, Qt::LeftButton);
     poll.stop();

@@ -14,7 +14,6 @@
 
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "document/CDocument.h"
-#include "host/COptions.h"
 #include "kit/HDRProgressThread.h"
 #include "kit/HDRSlider.h"
 #include "postprocessing/CPostProcessing.h"
@@ -41,28 +40,20 @@ QPoint HandleCentre(QSlider* bar, int value)
     return bar->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, bar).center();
 }
 
-class SliderDragRender : public FreshHome
+class SliderDragRender : public LiveRenderHome
 {
 protected:
     void SetUp() override
     {
-        FreshHome::SetUp();
-        m_previewMode = COptions::getInstance()->m_bPreviewMode;
-        m_realTime = COptions::getInstance()->m_bRealTimeMode;
-        COptions::getInstance()->m_bPreviewMode = true;
-        COptions::getInstance()->m_bRealTimeMode = true;
+        LiveRenderHome::SetUp();
     }
     void TearDown() override
     {
         HDRProgressThread::sm_startedForTesting = nullptr;
-        FreshHome::TearDown();
-        COptions::getInstance()->m_bPreviewMode = m_previewMode;
-        COptions::getInstance()->m_bRealTimeMode = m_realTime;
+        LiveRenderHome::TearDown();
     }
 
     CPostProcessing m_stack;
-    bool m_previewMode = true;
-    bool m_realTime = true;
 };
 
 TEST_F(SliderDragRender, DraggedSliderEndsOnThePictureOfTheLastValue)
