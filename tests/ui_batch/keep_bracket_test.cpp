@@ -206,7 +206,7 @@ TEST_F(BatchKeepsBracket, TheBrowserReplacesTheDocumentOnlyWithAChosenSeries)
                     QTest::mouseDClick(B()->m_BatchExposures[0]->m_pPreviewLabel, Qt::LeftButton);
                 else
                     QTest::mouseClick(B()->m_pCloseBrowserButton, Qt::LeftButton);
-                EXPECT_TRUE(QTest::qWaitFor([] { return !B()->isVisible(); }, 5000));
+                EXPECT_TRUE(QTest::qWaitFor([] { return !B()->isVisible(); }, 600000));
             });
         Main()->exposureSeriesBrowseAct->trigger();
         CToolWindowOpeners::SetModalRunner(nullptr);

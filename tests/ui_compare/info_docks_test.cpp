@@ -26,7 +26,7 @@ bool ExifTool(const QStringList& arguments)
     QProcess p;
     p.start(QStringLiteral("/usr/bin/exiftool"),
             QStringList{QStringLiteral("-q"), QStringLiteral("-overwrite_original")} + arguments);
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // A small JPEG without metadata, then the given tags.

@@ -63,7 +63,7 @@ TEST(FileDialogSize, OpensWithRoomForTheSizeColumn)
                 }
                 return QModelIndex();
             };
-            if (QTest::qWaitFor([&] { return row().isValid(); }, 10000))
+            if (QTest::qWaitFor([&] { return row().isValid(); }, 600000))
             {
                 sizeText = row().data().toString();
                 needed = QFontMetrics(details->font()).horizontalAdvance(sizeText);

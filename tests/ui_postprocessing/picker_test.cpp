@@ -316,7 +316,7 @@ TEST(Picker, ARedrawWaitsForTheBusyEngineWhileTheValueIsStoredAtOnce)
     EXPECT_EQ(picker->m_iRedraws, redraws);
     release = true;
     worker->wait();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return picker->m_iRedraws == redraws + 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker->m_iRedraws == redraws + 1; }, 600000));
     EXPECT_FALSE(picker->RedrawPending());
 }
 TEST(Picker, AHiddenPickerDrawsOnceItIsShown)

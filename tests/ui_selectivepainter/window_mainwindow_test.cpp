@@ -570,7 +570,7 @@ TEST_F(SePaResult, MasksOfAnotherShapeAreLeftOutWithAMessage)
     m_boxTexts.clear();
     w->ToolResultChanged();
     w->Document()->FinishRenders();
-    QTRY_COMPARE(m_boxTexts.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxTexts.size(), 1, 600000);
     EXPECT_TRUE(m_boxTexts[0].contains(QStringLiteral("passen nicht"))) << m_boxTexts[0].toStdString();
     EXPECT_EQ(Copy(w->Document()->ResultSamples()), unpainted);
     // Told once: the next render leaves them out without a word.

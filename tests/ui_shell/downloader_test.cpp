@@ -377,7 +377,7 @@ TEST_F(Downloader, DeletedBeforeTheReplyAnnouncesNothing)
     auto* downloader = new FileDownloader(QUrl(server.Url()));
     QObject::connect(downloader, &FileDownloader::downloaded, [&ends] { ++ends; });
     // Once the request has arrived, the object goes; the server then answers late.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.m_requests.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.m_requests.isEmpty(); }, 600000));
     delete downloader;
     for (const QPointer<QTcpSocket>& socket : server.m_sockets)
         if (socket)

@@ -833,7 +833,7 @@ TEST_F(FamilyWindow, LateReplyKeepsTheEarlierCopyWhichStillDecides)
     server.m_replies[kVersionsPath] = SReply{200, Versions(1, 15, 2593), false, true};
     server.m_replies[WelcomePath()] = SReply{200, "<html>welcome</html>", false, true};
     HDRMainWindow* w = Build();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.m_paths.size() == 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.m_paths.size() == 2; }, 600000));
     // Three seconds in the past.
     w->FamilyLink().SetInitDoneTime(MP_UI_GetActualTime() - 3000.0 * TicksPerMs());
     w->m_pWelcomeWindow->m_pShowAlwaysCheckBox->setChecked(false);

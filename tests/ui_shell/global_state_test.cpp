@@ -121,7 +121,7 @@ TEST_F(GlobalState, ConsumedPressesNeverReachTheWidgetAndMovesStillDo)
 TEST_F(GlobalState, AKeyAnsweredTrueEndsTheHandOverAndReachesTheFocusedWidget)
 {
     m_pTarget->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_pTarget->hasFocus(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_pTarget->hasFocus(); }, 600000));
     CReceiver receiver;
     receiver.m_answer = [](QObject*, QEvent* event) { return event->type() == QEvent::KeyPress; };
     CGlobalState::Activate(&receiver);

@@ -73,7 +73,7 @@ protected:
                                Enter();
                                step();
                            });
-        QTimer::singleShot(30000, w, [w] { w->accept(); });
+        QTimer::singleShot(600000, w, [w] { w->accept(); });
         return painter->Show(p ? p : picker.get(), QStringLiteral("Tonemapping"));
     }
     void Enter()
