@@ -227,6 +227,9 @@ TEST_P(BusyTest, TimerFiresOnceAfterTheEngineIsDone)
     Spin(60);
     EXPECT_EQ(fired, 0);
     ClearBusy();
+    // Once the engine is done the held timer fires at its next turn, however late a loaded machine
+    // gives the loop its turn; and only once.
+    EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired > 0; }, 600000));
     Spin(60);
     EXPECT_EQ(fired, 1);
 }

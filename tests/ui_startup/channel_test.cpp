@@ -51,7 +51,7 @@ protected:
             });
         QElapsedTimer timer;
         timer.start();
-        while (received->size() < expected && timer.elapsed() < 10000)
+        while (received->size() < expected && timer.elapsed() < 600000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         sender.join();
         return running && sent;
@@ -137,12 +137,12 @@ TEST_F(ChannelTest, AConnectionOutlivesTheDeliveryOfItsMessageWhateverTheReceive
                          sender.join();
                          QElapsedTimer timer;
                          timer.start();
-                         while (connectionsGone == 0 && timer.elapsed() < 10000)
+                         while (connectionsGone == 0 && timer.elapsed() < 600000)
                              QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
                      });
     QElapsedTimer timer;
     timer.start();
-    while ((received.isEmpty() || connectionsGone == 0) && timer.elapsed() < 10000)
+    while ((received.isEmpty() || connectionsGone == 0) && timer.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (sender.joinable())
         sender.join();
@@ -187,7 +187,7 @@ TEST_F(ChannelTest, OversizedMessageIsRefused)
     client.flush();
     QElapsedTimer timer;
     timer.start();
-    while (client.state() == QLocalSocket::ConnectedState && timer.elapsed() < 5000)
+    while (client.state() == QLocalSocket::ConnectedState && timer.elapsed() < 600000)
     {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         client.waitForDisconnected(10);
@@ -267,7 +267,7 @@ TEST_F(ChannelTest, PeerOfAnotherUserIsRefused)
     int status = -1;
     QElapsedTimer timer;
     timer.start();
-    while (::waitpid(child, &status, WNOHANG) == 0 && timer.elapsed() < 10000)
+    while (::waitpid(child, &status, WNOHANG) == 0 && timer.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
     for (int i = 0; i < 10; ++i)

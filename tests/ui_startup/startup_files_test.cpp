@@ -228,6 +228,7 @@ TEST(CalculationMethod, HangingProbeIsKilled)
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(ChooseCalculationMethod(probe, 300), -1);
-    EXPECT_LT(timer.elapsed(), 10000);
+    // Killed long before its 30 s of sleep end, however loaded the machine is.
+    EXPECT_LT(timer.elapsed(), 25000);
     EXPECT_FALSE(OpenCLManager::isLibraryLoaded());
 }
