@@ -41,6 +41,7 @@
 #include "app/HDRApplication.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
 #include "windows/batch/HDRBatchWindow.h"
+#include "windows/stencil/CStencilPainter.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "preview/HDRImagePreview.h"
 #include "preview/HDRPreviewLabel.h"
@@ -116,15 +117,30 @@ QString TestGrabBase()
     return path;
 }
 
-// A render's progress window is no end state, nor a gallery still drawing its tiles or a batch scan
-// still loading, previewing or running: a grab waits until they are done.
+// The retouch window draws its views from display images it builds with the engine; while another
+// thread's operation holds the engine it shows no picture and tries again shortly. Asked for them here,
+// it builds them as soon as the engine is free.
+bool TestStencilPainterWaiting()
+{
+    auto* painter = qobject_cast<CStencilPainter*>(QApplication::activeModalWidget());
+    if (!painter || !painter->isVisible())
+        return false;
+    painter->GetPixmap(0);
+    painter->GetPixmap(1);
+    return !painter->DisplayReady();
+}
+
+// A render's progress window is no end state, nor a gallery still drawing its tiles, a batch scan
+// still loading, previewing or running, or a retouch window without its picture: a grab waits until
+// they are done.
 bool TestBusy()
 {
     const HDRBatchWindow* batch = qobject_cast<HDRBatchWindow*>(QApplication::activeModalWidget());
     const bool batchBusy = batch && (batch->m_bLoading || (batch->m_pPreviewsThread && !batch->m_bPreviewsDone) ||
                                      batch->m_bStartRequested || batch->m_pProcessThread || batch->m_pProgressThread);
     return qobject_cast<HDRProgressWindow*>(QApplication::activeModalWidget()) ||
-           (g_pHDRPresetsDockWidget && g_pHDRPresetsDockWidget->PreviewsPending()) || batchBusy;
+           (g_pHDRPresetsDockWidget && g_pHDRPresetsDockWidget->PreviewsPending()) || batchBusy ||
+           TestStencilPainterWaiting();
 }
 
 // Writes a window's picture for a test. The title bar is the window manager's: the picture carries the

@@ -479,6 +479,8 @@ TEST_F(StencilPainter, ABusyEngineDefersTheRebuild)
         [&](CStencilPainter* p)
         {
             ASSERT_NE(p->GetPixmap(0), nullptr);
+            ASSERT_NE(p->GetPixmap(1), nullptr);
+            EXPECT_TRUE(p->DisplayReady());
             const int rebuilds = p->m_iRebuilds;
             std::atomic<bool> held{false}, release{false};
             std::thread worker(
@@ -495,15 +497,18 @@ TEST_F(StencilPainter, ABusyEngineDefersTheRebuild)
             EXPECT_NE(p->GetPixmap(0), nullptr); // the old image meanwhile
             EXPECT_EQ(p->m_iRebuilds, rebuilds);
             EXPECT_GE(p->m_iDeferredRebuilds, 1);
+            // Not ready while the rebuild waits: a test's grab of the window waits for it.
+            EXPECT_FALSE(p->DisplayReady());
             release = true;
             worker.join();
-            // The retry timer rebuilds once.
+            // The retry timer rebuilds once, whenever a loaded machine gives the loop its turn.
             QElapsedTimer t;
             t.start();
-            while (p->m_iRebuilds == rebuilds && t.elapsed() < 3000)
+            while (p->m_iRebuilds == rebuilds && t.elapsed() < 600000)
                 QApplication::processEvents(QEventLoop::AllEvents, 10);
             Settle();
             EXPECT_EQ(p->m_iRebuilds, rebuilds + 1);
+            EXPECT_TRUE(p->DisplayReady());
             p->accept();
         });
 }

@@ -386,6 +386,14 @@ QPixmap* CStencilPainter::GetPixmap(unsigned int i)
     return pixmap->isNull() ? nullptr : pixmap;
 }
 
+bool CStencilPainter::DisplayReady() const
+{
+    if (!AreResourcesValid() || !m_sImage.IsValid())
+        return true;
+    return !m_bPixmapsOutdated && !m_pRetryTimer->isActive() && !m_pPixmapCreator[0]->m_Pixmap.isNull() &&
+           !m_pPixmapCreator[1]->m_Pixmap.isNull();
+}
+
 QRectF CStencilPainter::GetZoomRect() const
 {
     return m_pStencilLabel->GetZoomRect();

@@ -54,6 +54,9 @@ public:
 
     // 0 the retouched image (large view), 1 the untouched image (overview); null without an image.
     QPixmap* GetPixmap(unsigned int i);
+    // Whether both views have their picture: the display images built for the image in hand, none
+    // outdated and no rebuild waiting for the engine. True without an image.
+    bool DisplayReady() const;
     QRectF GetZoomRect() const;
     unsigned GetNumStencils() const;
 
