@@ -60,21 +60,6 @@ QStringList CliWritten(const QString& folder)
     return names;
 }
 
-// One bracket of the sample scene large enough for a batch row (each side at least 500), written
-// once for the program.
-QStringList CliBatchBracket()
-{
-    static QTemporaryDir folder;
-    static QStringList files;
-    if (files.isEmpty())
-    {
-        RoadTest::WriteSampleBracket(folder.path(), 512, 500);
-        for (const char* n : {"sample_ev-2.jpg", "sample_ev+0.jpg", "sample_ev+2.jpg"})
-            files << folder.filePath(QString::fromLatin1(n));
-    }
-    return files;
-}
-
 SRawRun Batch(const QStringList& args, const QString& folder, rlim_t fileSizeLimit = 0)
 {
     return RunRaw(QByteArray(HALVERO_BATCH_EXE), CliBytes(args), folder, 300, fileSizeLimit);
@@ -146,7 +131,7 @@ TEST(RoadOutputs, AnOutputThatIsOneOfTheInputsIsRefusedBeforeAnythingIsRead)
 
 TEST(BatchTool, ArgumentsAndEveryRowsFilesAreCheckedBeforeAnyRowIsMerged)
 {
-    const QStringList bracket = CliBatchBracket();
+    const QStringList bracket = TestSupport::BatchSampleBracket();
     ASSERT_EQ(3, bracket.size());
     QTemporaryDir dir, target;
     ASSERT_TRUE(dir.isValid() && target.isValid());
@@ -216,7 +201,7 @@ TEST(BatchTool, ArgumentsAndEveryRowsFilesAreCheckedBeforeAnyRowIsMerged)
 
 TEST(BatchTool, FailedRowsAreNamedWithTheirReasonAndTheFormatTakesItsDotOrNot)
 {
-    const QStringList bracket = CliBatchBracket();
+    const QStringList bracket = TestSupport::BatchSampleBracket();
     QTemporaryDir dir, target;
     ASSERT_TRUE(dir.isValid() && target.isValid());
     // A frame that passes the checks by its name and does not load.
@@ -256,7 +241,7 @@ TEST(BatchTool, FailedRowsAreNamedWithTheirReasonAndTheFormatTakesItsDotOrNot)
 
 TEST(BatchTool, ATargetFolderWhoseNameIsNoUtf8IsWritten)
 {
-    const QStringList bracket = CliBatchBracket();
+    const QStringList bracket = TestSupport::BatchSampleBracket();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray folder = QFile::encodeName(dir.path()) + QByteArray("/Ziel-\xe9t\xe9");
