@@ -1,10 +1,12 @@
-// The batch window's run without a window: the rows given on the command line are merged,
-// post-processed with a preset (or merged to 32 bit) and saved into the target folder under free
-// names, the last row first, exactly as the window's run does it. For tests (a run killed at any
-// moment leaves every result name absent or complete) and the bench (a run of many brackets in a
-// process of its own).
+// The batch window's run without a window: the rows given on the command line are loaded as the
+// editor loads by default, merged, post-processed with the gallery's first preset or the one given
+// (or merged to 32 bit) and saved into the target folder under free names, the last row first, as
+// the window's run does it with the same settings, sample for sample. For users, tests (a run
+// killed at any moment leaves every result name absent or complete) and the bench (a run of many
+// brackets in a process of its own).
 //
-//   halvero-batch --target DIR --format EXT [--preset FILE] [--float] [--rss] [--stages] --row TITLE FILE... [--row ...]
+//   halvero-batch --target DIR --format EXT [--preset FILE|none] [--float] [--rss] [--stages] [--verbose]
+//                 --row TITLE FILE... [--row ...]
 //
 // --rss prints the resident memory after each row to standard error ("row I: RSS N kB"); --stages the
 // wall time at which each stage of a row begins and the row ends ("row I: STAGE at N ms").
@@ -35,6 +37,9 @@
 #include "postprocessing/CPostProcessing.h"
 #include "host/IHostServices.h"
 #include "exposure/ImageFileGuard.h"
+#include "host/CAppPaths.h"
+#include "lib/road.h"
+#include "lib/tool_console.h"
 #include "lib/tool_files.h"
 #include "MP_calc.h"
 #include "opencl/openclmanager.h"
@@ -48,15 +53,21 @@ namespace
 const char* const kBatchUsage =
     "Usage: halvero-batch --target DIR --format EXT [options] --row TITLE FILE... [--row TITLE FILE...]\n"
     "Merges each row's files as one bracket and saves the result into DIR under a free name\n"
-    "(TITLE.EXT, else TITLE_0.EXT, ...), the last row first, as the batch window's run does.\n"
+    "(TITLE.EXT, else TITLE_0.EXT, ...), the last row first. By default the result is the batch\n"
+    "window's for the same files: loaded as the editor loads by default (noise reduction, alignment\n"
+    "that crops the border the frames no longer share), merged as the merge dock starts and\n"
+    "post-processed with the gallery's first preset (Natural).\n"
     "\n"
     "  --target DIR      the folder the results go to (it must exist)\n"
     "  --format EXT      the results' format, with or without the dot: tif, jpg, tiff, png, jp2, hdr,\n"
     "                    exr, tif32 or pfm; with --float hdr, exr, tif32 or pfm\n"
-    "  --preset FILE     post-process every result with this preset (.ini)\n"
+    "  --preset FILE     another look: post-process every result with this preset (.ini) instead\n"
+    "  --preset none     no post-processing: the merge is the result's look\n"
     "  --float           merge to 32-bit float results without tone mapping\n"
     "  --rss             print the resident memory after each row (standard error)\n"
     "  --stages          print when each stage of each row begins (standard error)\n"
+    "  --verbose         print the engine's log lines as well (by default: each file written and\n"
+    "                    every failure with its reason)\n"
     "  --row TITLE FILE...  a bracket of 1 to 33 image files; its result is named after TITLE\n"
     "  -h, --help        this text\n"
     "\n"
@@ -163,13 +174,15 @@ int main(int argc, char** argv)
     for (const QString& a : arguments)
         if (a == QLatin1String("-h") || a == QLatin1String("--help"))
         {
-            std::printf("%s", kBatchUsage);
+            ToolConsole::Print("%s", kBatchUsage);
             return 0;
         }
+    // The engine's start-up lines only when asked for: the console is set before the engine starts.
+    ToolConsole::Begin(ToolConsole::AsksVerbose(QStringList{QString()} + arguments));
     MP_UI_Init("", MP::UsableProcessorCount());
     BatchRun::SJob job;
     QString preset, format;
-    bool reportRss = false, reportStages = false;
+    bool reportRss = false, reportStages = false, presetGiven = false;
     int result = 0;
     for (int i = 0; i < arguments.size() && result == 0; ++i)
     {
@@ -184,7 +197,12 @@ int main(int argc, char** argv)
         else if (a == QLatin1String("--format"))
             format = arguments[++i];
         else if (a == QLatin1String("--preset"))
+        {
             preset = arguments[++i];
+            presetGiven = true;
+        }
+        else if (a == QLatin1String("--verbose"))
+            continue;
         else if (a == QLatin1String("--float"))
             job.iHDRMode = 1;
         else if (a == QLatin1String("--rss"))
@@ -291,6 +309,21 @@ int main(int argc, char** argv)
                                             .arg(job.strTarget, QString::fromLocal8Bit(std::strerror(errno))));
         }
     }
+    // The look: the gallery's first preset unless another is given; none for 32-bit results.
+    if (result == 0 && presetGiven && preset.isEmpty())
+        result = BatchToolUsage(QStringLiteral("--preset needs a preset file or none"));
+    if (result == 0 && (job.iHDRMode != 0 || preset == QLatin1String("none")))
+        preset.clear();
+    else if (result == 0 && !presetGiven)
+    {
+        const QStringList factory = CAppPaths::FactoryPresetFiles();
+        if (factory.isEmpty())
+            result = BatchToolUsage(QStringLiteral("no factory preset in %1 for the default look; give one with "
+                                                   "--preset FILE, or --preset none")
+                                        .arg(CAppPaths::FactoryPresetFolder()));
+        else
+            preset = CAppPaths::FactoryPresetFolder() + factory.first();
+    }
     if (result == 0 && !preset.isEmpty())
     {
         const QString problem = ToolFiles::InputProblem(preset);
@@ -306,7 +339,11 @@ int main(int argc, char** argv)
             job.merge.afParameters[static_cast<size_t>(r) * SMergeSettings::kParameterColumns] = params[r];
         job.merge.iFusionIndex = 1;
         DocumentSettings()->SetMerge(job.merge);
-        job.settings = DocumentSettings()->Get();
+        // The loading the editor starts with, as the road's --editor-defaults has it.
+        Road::SOptions loading;
+        loading.bEditorDefaults = true;
+        DocumentSettings()->SetRawDev(Road::AfterLoadSettings(loading));
+        BatchRun::TakeDocumentSettings(&job, false);
         if (!preset.isEmpty())
         {
             job.pPreset = std::make_shared<CPostProcessing>();
@@ -362,11 +399,18 @@ int main(int argc, char** argv)
                 text.replace(job.strTarget, shownTarget);
             BatchToolRowProblem(i, job.rows[i].strTitle, QStringLiteral("failed: ") + text);
         };
+        hooks.rowWritten = [&](int, const QString& path)
+        {
+            QString shown = path;
+            if (targetFolder >= 0)
+                shown.replace(job.strTarget, shownTarget);
+            ToolConsole::Print("halvero-batch: wrote %s\n", BatchToolShown(shown).constData());
+        };
         BatchRun::SSummary summary;
         const int written = BatchRun::Run(job, hooks, &summary);
         SafeFiles::SetReporter(nullptr);
         SetHostServices(formerHost);
-        std::printf("halvero-batch: %d of %d written\n", written, static_cast<int>(job.rows.size()));
+        ToolConsole::Print("halvero-batch: %d of %d written\n", written, static_cast<int>(job.rows.size()));
         if (written != job.rows.size())
             std::fprintf(stderr, "halvero-batch: %d of %d rows failed\n", summary.iFailed,
                          static_cast<int>(job.rows.size()));

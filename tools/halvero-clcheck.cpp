@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "lib/tool_console.h"
 #include "opencl/openclmanager.h"
 #include "sanitizer/leak_check.h"
 
@@ -19,14 +20,14 @@ int Probe()
     const cl_device_type type = cpuAsGpu ? CL_DEVICE_TYPE_CPU : CL_DEVICE_TYPE_GPU;
     if (!OpenCLManager::LoadOpenCL_DLL())
     {
-        std::printf("halvero-clcheck: no OpenCL library\n");
+        ToolConsole::Print("halvero-clcheck: no OpenCL library\n");
         return 1;
     }
     const OpenCLEntryPoints& cl = OpenCLManager::entryPoints();
     cl_uint platformCount = 0;
     if (cl.clGetPlatformIDs(0, nullptr, &platformCount) != CL_SUCCESS || platformCount == 0)
     {
-        std::printf("halvero-clcheck: no OpenCL platform\n");
+        ToolConsole::Print("halvero-clcheck: no OpenCL platform\n");
         return 1;
     }
     std::vector<cl_platform_id> platforms(platformCount);
@@ -43,11 +44,11 @@ int Probe()
         if (context && error == CL_SUCCESS)
         {
             cl.clReleaseContext(context);
-            std::printf("halvero-clcheck: context made\n");
+            ToolConsole::Print("halvero-clcheck: context made\n");
             return 0;
         }
     }
-    std::printf("halvero-clcheck: no usable device\n");
+    ToolConsole::Print("halvero-clcheck: no usable device\n");
     return 1;
 }
 } // namespace
@@ -56,13 +57,17 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0))
     {
-        std::printf("Usage: halvero-clcheck\n"
+        std::printf("Usage: halvero-clcheck [--verbose]\n"
                     "The editor's OpenCL probe: exits 0 when a context can be made on a GPU device, 1\n"
-                    "otherwise (HALVERO_TEST_CPU_AS_GPU=1: a CPU device stands in for the GPU).\n"
+                    "otherwise (HALVERO_TEST_CPU_AS_GPU=1: a CPU device stands in for the GPU), and says\n"
+                    "which.\n"
                     "\n"
+                    "  --verbose    print the OpenCL loader's log lines as well\n"
                     "  -h, --help   this text\n");
         return 0;
     }
+    // The loader's lines only when asked for, before it runs.
+    ToolConsole::Begin(argc > 1 && std::strcmp(argv[1], "--verbose") == 0);
     const int result = Probe();
     CheckLeaksNow();
     return result;

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include "MP_calc.h"
+#include "lib/tool_console.h"
 #include "runtime/kernelthreads.h"
 
 namespace
@@ -35,22 +36,22 @@ void InvertTask(TaskFuncParams p)
 
 void Section(const char* title)
 {
-    printf("\n%s\n", title);
+    ToolConsole::Print("\n%s\n", title);
 }
 
 void Int(const char* name, int v)
 {
-    printf("  %-28s %d\n", name, v);
+    ToolConsole::Print("  %-28s %d\n", name, v);
 }
 
 void Float(const char* name, float v)
 {
-    printf("  %-28s %g\n", name, static_cast<double>(v));
+    ToolConsole::Print("  %-28s %g\n", name, static_cast<double>(v));
 }
 
 void Colour(const char* name, int v)
 {
-    printf("  %-28s 0x%06X\n", name, static_cast<unsigned>(v));
+    ToolConsole::Print("  %-28s 0x%06X\n", name, static_cast<unsigned>(v));
 }
 
 void PrintSettings()
@@ -114,8 +115,8 @@ void PrintSettings()
     Colour("SliderIsChangedColor", MP_UI_GetSliderIsChangedColor());
     float r = 0, g = 0, b = 0;
     MP_UI_GetLuminanzConvRGB(&r, &g, &b);
-    printf("  %-28s %g %g %g\n", "LuminanzConv", static_cast<double>(r), static_cast<double>(g),
-           static_cast<double>(b));
+    ToolConsole::Print("  %-28s %g %g %g\n", "LuminanzConv", static_cast<double>(r), static_cast<double>(g),
+                       static_cast<double>(b));
 }
 
 void PrintEstimates(const char* folder)
@@ -123,16 +124,17 @@ void PrintEstimates(const char* folder)
     Section("This machine");
     float totalMB = 0, availableMB = 0;
     MP_UI_GetMemoryInformation(&totalMB, &availableMB);
-    printf("  %-28s %.0f MB total, %.0f MB for brackets\n", "Memory", static_cast<double>(totalMB),
-           static_cast<double>(availableMB));
+    ToolConsole::Print("  %-28s %.0f MB total, %.0f MB for brackets\n", "Memory",
+                       static_cast<double>(totalMB), static_cast<double>(availableMB));
     double totalGB = 0, freeGB = 0;
     const char* diskPath = folder[0] ? folder : ".";
     MP_UI_GetDiskSpaceInformationInGB(diskPath, &totalGB, &freeGB);
     if (totalGB < 0)
         MP_UI_GetDiskSpaceInformationInGB(".", &totalGB, &freeGB);
-    printf("  %-28s %.1f GiB total, %.1f GiB free\n", "Disk", totalGB, freeGB);
-    printf("  %-28s %d\n", "Parallel 24 MP RGB16 jobs", MP_UI_getPossibleThreadsFromMemorySize(kWidth, kHeight, 6));
-    printf("  %-28s %d\n", "Processor threads", QThread::idealThreadCount());
+    ToolConsole::Print("  %-28s %.1f GiB total, %.1f GiB free\n", "Disk", totalGB, freeGB);
+    ToolConsole::Print("  %-28s %d\n", "Parallel 24 MP RGB16 jobs",
+                       MP_UI_getPossibleThreadsFromMemorySize(kWidth, kHeight, 6));
+    ToolConsole::Print("  %-28s %d\n", "Processor threads", QThread::idealThreadCount());
 }
 
 void TimePoolPass()
@@ -158,8 +160,9 @@ void TimePoolPass()
         MP::RunRowSlices(InvertTask, tp, kHeight);
         pooled.push_back(MP_UI_CalcTimeDifference(t1));
     }
-    printf("  %-28s %11.4f ms\n", "Single loop", median(plain));
-    printf("  %-28s %11.4f ms (%d row slices)\n", "Task pool fan-out", median(pooled), MP_UI_GetIdealThreadCount());
+    ToolConsole::Print("  %-28s %11.4f ms\n", "Single loop", median(plain));
+    ToolConsole::Print("  %-28s %11.4f ms (%d row slices)\n", "Task pool fan-out", median(pooled),
+                       MP_UI_GetIdealThreadCount());
 }
 } // namespace
 
@@ -167,25 +170,37 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0))
     {
-        std::printf("Usage: halvero-info [TEXTURES-FOLDER] [THREAD-COUNT]\n"
+        std::printf("Usage: halvero-info [--verbose] [TEXTURES-FOLDER] [THREAD-COUNT]\n"
                     "Starts the image engine as the editor does, prints its start settings and this\n"
                     "machine's estimates, times one task-pool pass over a 24-megapixel image and\n"
                     "releases the engine. TEXTURES-FOLDER defaults to textures/, THREAD-COUNT to the\n"
                     "processor threads.\n"
                     "\n"
+                    "  --verbose    print the engine's log lines as well\n"
                     "  -h, --help   this text\n");
         return 0;
     }
-    std::string folder = argc > 1 ? argv[1] : "textures/";
+    std::vector<const char*> positional;
+    bool verbose = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--verbose") == 0)
+            verbose = true;
+        else
+            positional.push_back(argv[i]);
+    }
+    // The report is this tool's own; the engine's log lines only when asked for.
+    ToolConsole::Begin(verbose);
+    std::string folder = !positional.empty() ? positional[0] : "textures/";
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    const int threads = argc > 2 ? atoi(argv[2]) : QThread::idealThreadCount();
+    const int threads = positional.size() > 1 ? atoi(positional[1]) : QThread::idealThreadCount();
 
-    printf("Lumivex Halvero image engine\n");
-    printf("  %-28s %s\n", "Textures folder", folder.c_str());
-    printf("  %-28s %d\n", "Thread count given", threads);
+    ToolConsole::Print("Lumivex Halvero image engine\n");
+    ToolConsole::Print("  %-28s %s\n", "Textures folder", folder.c_str());
+    ToolConsole::Print("  %-28s %d\n", "Thread count given", threads);
     MP_UI_Init(folder.c_str(), threads);
-    printf("  %-28s %s\n", "Textures folder kept", MP_texturePath);
+    ToolConsole::Print("  %-28s %s\n", "Textures folder kept", MP_texturePath);
 
     PrintSettings();
     PrintEstimates(MP_texturePath);
@@ -193,6 +208,6 @@ int main(int argc, char** argv)
 
     MP_UI_SetShowExexcuteKernelOutput(0);
     MP_UI_Release();
-    printf("\nEngine released.\n");
+    ToolConsole::Print("\nEngine released.\n");
     return 0;
 }

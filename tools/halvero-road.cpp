@@ -14,6 +14,7 @@
 #include "exposure/ImageFileGuard.h"
 #include "MP_calc.h"
 #include "lib/road.h"
+#include "lib/tool_console.h"
 #include "opencl/openclmanager.h"
 #include "runtime/MP_system.h"
 #include "sanitizer/leak_check.h"
@@ -29,12 +30,13 @@ int main(int argc, char** argv)
             return 0;
         }
     Road::SOptions options;
-    MP_UI_Init("", MP::UsableProcessorCount());
-    // The engine's start-up output stays; the road's own lines follow.
     // The arguments as the system gave them: file names that are no UTF-8 keep their bytes.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << ImageGuard::DecodeFileName(QByteArray(argv[i]));
+    // The engine's start-up lines only when asked for: the console is set before the engine starts.
+    ToolConsole::Begin(ToolConsole::AsksVerbose(arguments));
+    MP_UI_Init("", MP::UsableProcessorCount());
     int result = Road::ParseArguments(arguments, &options);
     if (result == 0)
         result = Road::Run(options);

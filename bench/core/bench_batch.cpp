@@ -11,8 +11,8 @@
 // Targets: the scan within 1.2 x convert's wall time; peak(40) - peak(10) under 30 x 3 x 1.5 MB.
 //
 // The run: halvero-batch (the window's run without the window) with preset P and JPEG out, and in the
-// float mode with EXR out, over 40 and over 10 brackets. The peer: halvero-road --preset P -o x.jpg
-// (and --float x.exr) on the bracket, three times. Targets: the per-bracket time within 1.1 x the
+// float mode with EXR out, over 40 and over 10 brackets. The peer: halvero-road --editor-defaults
+// --preset P -o x.jpg (and --float x.exr) on the bracket, three times. Targets: the per-bracket time within 1.1 x the
 // road's; the peak within 1.25 x the road's one-bracket peak; peak(40) - peak(10) under 30 x 3 x
 // 1.5 MB; the resident memory after each row within 32 MB of the first row's.
 //
@@ -340,7 +340,8 @@ SRun Road(const QStringList& files, bool floatMode)
     QDir().mkpath(out);
     for (int k = 0; k < 3; ++k)
     {
-        QStringList command{QStringLiteral(HALVERO_ROAD_EXE)};
+        // Loaded as the batch loads: the editor's default loading.
+        QStringList command{QStringLiteral(HALVERO_ROAD_EXE), QStringLiteral("--editor-defaults")};
         if (floatMode)
             command << QStringLiteral("--float") << out + QStringLiteral("/road.exr");
         else

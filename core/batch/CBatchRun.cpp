@@ -15,6 +15,14 @@
 #include "MP_calc.h"
 #include "runtime/MP_enginelock.h"
 
+CDocumentSettings::Snapshot BatchDocumentSettings(bool panorama)
+{
+    auto settings = std::make_shared<SDocumentSettings>(*DocumentSettings()->Get());
+    settings->postProcessing.iToneMappingMultiple = 0;
+    settings->postProcessing.bPanorama = panorama;
+    return settings;
+}
+
 namespace BatchRun
 {
 namespace
@@ -38,6 +46,15 @@ QString BatchRunWriterPath(const QString& temporary, const QString& extension)
     return temporary;
 }
 } // namespace
+
+void TakeDocumentSettings(SJob* job, bool panorama)
+{
+    job->settings = BatchDocumentSettings(panorama);
+    // The luminance weights the engine merges and renders with: the post-processing modes'.
+    for (int c = 0; c < 3; ++c)
+        job->afLuminance[c] = job->settings->postProcessing.afLuminance[static_cast<size_t>(c)];
+    job->bPanorama = panorama;
+}
 
 float OverallProgress(int i, int n, float f)
 {
@@ -145,10 +162,10 @@ int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
                 // that refuses files) is the last error the write left; other errors a write meets
                 // on its way (a missing metadata source) say nothing of why it failed.
                 errno = 0;
-                const bool ok = !BatchFiles::WriteUnderFreeName(
-                                     folder, row.strTitle, job.strExtension, [&](const QString& temporary)
-                                     { return write(BatchRunWriterPath(temporary, job.strExtension)) && !cancelled(); })
-                                     .isEmpty();
+                const QString writtenPath = BatchFiles::WriteUnderFreeName(
+                    folder, row.strTitle, job.strExtension, [&](const QString& temporary)
+                    { return write(BatchRunWriterPath(temporary, job.strExtension)) && !cancelled(); });
+                const bool ok = !writtenPath.isEmpty();
                 const int last = errno;
                 const int error =
                     (last == ENOSPC || last == EDQUOT || last == EFBIG || last == EROFS || last == EIO ||
@@ -158,7 +175,11 @@ int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
                 if (cancelled())
                     stopped = true;
                 else if (ok)
+                {
                     ++written;
+                    if (hooks.rowWritten)
+                        hooks.rowWritten(i, writtenPath);
+                }
                 else
                     failure = QFileInfo(path).fileName() + QStringLiteral(": ") +
                               (error != 0 ? QString::fromLocal8Bit(std::strerror(error))

@@ -57,6 +57,18 @@ struct SJob
     // through the hooks only.
     std::shared_ptr<MP::CancelToken> pCancel;
 };
+} // namespace BatchRun
+
+// The document settings as a batch merges and renders with them: the light mode off and the batch's
+// own panorama choice, whatever the open document uses.
+CDocumentSettings::Snapshot BatchDocumentSettings(bool panorama);
+
+namespace BatchRun
+{
+// The job's copy of the document settings as they are now (BatchDocumentSettings), the luminance
+// weights of their post-processing modes and the panorama choice: what the batch window's run and
+// halvero-batch both start from.
+void TakeDocumentSettings(SJob* job, bool panorama);
 
 struct SHooks
 {
@@ -69,6 +81,8 @@ struct SHooks
     // A checked row was worked on and gave no file: why, as the run knows it (the calculation's
     // message, or the system's reason the file could not be written; empty when none is known).
     std::function<void(int i, const QString& reason)> rowFailed;
+    // A checked row's file stands complete under its free name path.
+    std::function<void(int i, const QString& path)> rowWritten;
 };
 
 // The overall share done while row i (walked from the last down) has done its own share f:

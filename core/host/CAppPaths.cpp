@@ -57,6 +57,21 @@ QString CAppPaths::InstallationFolder()
     return cut > 0 ? program.left(cut) : program;
 }
 
+QString CAppPaths::FactoryPresetFolder()
+{
+    return InstallationFolder() + QStringLiteral("/settings/");
+}
+
+QString CAppPaths::FactoryPresetFilter()
+{
+    return QStringLiteral("lumivexpp_v%1_*.ini").arg(3);
+}
+
+QStringList CAppPaths::FactoryPresetFiles()
+{
+    return QDir(FactoryPresetFolder()).entryList(QStringList() << FactoryPresetFilter(), QDir::Files, QDir::Name);
+}
+
 void CAppPaths::SetHomeFolder(const QString& folder)
 {
     QMutexLocker lock(&g_mutex);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class CAppPaths
 {
@@ -18,6 +19,14 @@ public:
     static QString ProgramFolder();
     // The program folder cut before its last "/", unless a test set another.
     static QString InstallationFolder();
+
+    // Installation folder + "/settings/": the factory presets among the factory settings.
+    static QString FactoryPresetFolder();
+    // The name pattern of the factory presets there ("lumivexpp_v3_*.ini").
+    static QString FactoryPresetFilter();
+    // The factory presets' file names in that folder in the gallery's order (by name); its first is
+    // the gallery's first tile.
+    static QStringList FactoryPresetFiles();
 
     // Empty texts go back to the real folders.
     static void SetHomeFolder(const QString& folder);

@@ -52,11 +52,6 @@ QString QtTranslationsFolder()
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
-bool LoadTranslation(QTranslator* translator, const QString& locale)
-{
-    return translator->load(QStringLiteral("hdrhalvero_") + locale, TranslationsFolder());
-}
-
 bool NamesProgram(const QTranslator& translator)
 {
     return !translator.translate("Program", "VERSION_NAME LUMIVEX").isEmpty();
@@ -66,6 +61,11 @@ bool NamesProgram(const QTranslator& translator)
 namespace
 {
 std::mutex g_instanceMutex;
+}
+
+bool COptions::LoadTranslation(QTranslator* translator, const QString& locale)
+{
+    return translator->load(QStringLiteral("hdrhalvero_") + locale, TranslationsFolder());
 }
 
 COptions* COptions::getInstance()

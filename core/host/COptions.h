@@ -25,6 +25,9 @@ public:
     static bool CheckValidLocale(const QString& locale);
     // A translation file for the locale that names the program ("VERSION_NAME LUMIVEX", "Program").
     bool IsLocaleAvailable(const QString& locale) const;
+    // Loads the locale's catalogue of the installation's translations folder into translator; false
+    // when there is none.
+    static bool LoadTranslation(QTranslator* translator, const QString& locale);
 
     // The system locale's name as init sees it; a test may set another (empty: the real one).
     static void SetSystemLocaleName(const QString& name);

@@ -66,7 +66,7 @@ TEST(RoadBadFiles, EveryFixtureInOneRunRefusedByName)
             ++valid;
             continue;
         }
-        EXPECT_TRUE(r.out.contains(QStringLiteral("error: ") + f.name + QStringLiteral(": ")))
+        EXPECT_TRUE(r.err.contains(QStringLiteral("halvero-road: error: ") + f.name + QStringLiteral(": ")))
             << f.name.toStdString();
     }
     EXPECT_TRUE(
@@ -102,8 +102,8 @@ TEST(RoadBadFiles, BracketWithARefusedFile)
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("only 3 of 4 files could be loaded"))) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("error: frame.hdr: Die Bildgröße im Dateikopf ist ungültig")))
-        << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("halvero-road: error: frame.hdr: The image size in the file header is invalid")))
+        << r.err.toStdString();
 }
 
 TEST(RoadBadFiles, NamesThatAreNoUtf8Open)

@@ -3,7 +3,8 @@
 // refused and the input stays as it was; the batch tool checks its arguments and every row's files
 // before the first row is merged, takes its format with or without the dot, names each failed row
 // with its reason (a frame that does not load, a write past a full disk) and writes into a target
-// folder whose name is no UTF-8; every tool answers --help with its usage.
+// folder whose name is no UTF-8, and with "--preset none" writes the road's merge; every tool answers
+// --help with its usage.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <FreeImage.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -58,21 +60,6 @@ QStringList CliWritten(const QString& folder)
     names.removeAll(QStringLiteral("child.out"));
     names.removeAll(QStringLiteral("child.err"));
     return names;
-}
-
-// One bracket of the sample scene large enough for a batch row (each side at least 500), written
-// once for the program.
-QStringList CliBatchBracket()
-{
-    static QTemporaryDir folder;
-    static QStringList files;
-    if (files.isEmpty())
-    {
-        RoadTest::WriteSampleBracket(folder.path(), 512, 500);
-        for (const char* n : {"sample_ev-2.jpg", "sample_ev+0.jpg", "sample_ev+2.jpg"})
-            files << folder.filePath(QString::fromLatin1(n));
-    }
-    return files;
 }
 
 SRawRun Batch(const QStringList& args, const QString& folder, rlim_t fileSizeLimit = 0)
@@ -146,7 +133,7 @@ TEST(RoadOutputs, AnOutputThatIsOneOfTheInputsIsRefusedBeforeAnythingIsRead)
 
 TEST(BatchTool, ArgumentsAndEveryRowsFilesAreCheckedBeforeAnyRowIsMerged)
 {
-    const QStringList bracket = CliBatchBracket();
+    const QStringList bracket = TestSupport::BatchSampleBracket();
     ASSERT_EQ(3, bracket.size());
     QTemporaryDir dir, target;
     ASSERT_TRUE(dir.isValid() && target.isValid());
@@ -216,7 +203,7 @@ TEST(BatchTool, ArgumentsAndEveryRowsFilesAreCheckedBeforeAnyRowIsMerged)
 
 TEST(BatchTool, FailedRowsAreNamedWithTheirReasonAndTheFormatTakesItsDotOrNot)
 {
-    const QStringList bracket = CliBatchBracket();
+    const QStringList bracket = TestSupport::BatchSampleBracket();
     QTemporaryDir dir, target;
     ASSERT_TRUE(dir.isValid() && target.isValid());
     // A frame that passes the checks by its name and does not load.
@@ -256,7 +243,7 @@ TEST(BatchTool, FailedRowsAreNamedWithTheirReasonAndTheFormatTakesItsDotOrNot)
 
 TEST(BatchTool, ATargetFolderWhoseNameIsNoUtf8IsWritten)
 {
-    const QStringList bracket = CliBatchBracket();
+    const QStringList bracket = TestSupport::BatchSampleBracket();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray folder = QFile::encodeName(dir.path()) + QByteArray("/Ziel-\xe9t\xe9");
@@ -273,6 +260,44 @@ TEST(BatchTool, ATargetFolderWhoseNameIsNoUtf8IsWritten)
     // The temporary folder cannot name what it holds: the folder goes by its own bytes.
     ::unlink((folder + "/Row.png").constData());
     EXPECT_EQ(0, ::rmdir(folder.constData()));
+}
+
+// "--preset none": the batch's result is the merge of the editor's default loading, the road's with
+// --editor-defaults and no preset, sample for sample.
+TEST(BatchTool, WithPresetNoneTheResultIsTheRoadsMergeOfTheEditorsLoading)
+{
+    const QStringList bracket = TestSupport::BatchSampleBracket();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString road = dir.filePath(QStringLiteral("road.tiff"));
+    const SRawRun r = RunRaw(QByteArray(HALVERO_ROAD_EXE),
+                             CliBytes(QStringList{QStringLiteral("--editor-defaults"), QStringLiteral("-o"), road} + bracket),
+                             dir.path(), 300);
+    ASSERT_EQ(0, r.exitCode) << r.err.toStdString();
+    const SRawRun b = Batch(QStringList{QStringLiteral("--target"), dir.path(), QStringLiteral("--format"),
+                                        QStringLiteral("tiff"), QStringLiteral("--preset"), QStringLiteral("none"),
+                                        QStringLiteral("--row"), QStringLiteral("Row")} +
+                                bracket,
+                            dir.path());
+    ASSERT_EQ(0, b.exitCode) << b.err.toStdString();
+    const auto samples = [](const QString& path)
+    {
+        FIBITMAP* image = FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), 0);
+        std::vector<FIRGB16> all;
+        if (image && FreeImage_GetImageType(image) == FIT_RGB16)
+            for (unsigned y = 0; y < FreeImage_GetHeight(image); ++y)
+            {
+                const auto* line = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(image, static_cast<int>(y)));
+                all.insert(all.end(), line, line + FreeImage_GetWidth(image));
+            }
+        if (image)
+            FreeImage_Unload(image);
+        return all;
+    };
+    const std::vector<FIRGB16> a = samples(road), c = samples(dir.filePath(QStringLiteral("Row.tiff")));
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.size(), c.size());
+    EXPECT_EQ(0, std::memcmp(a.data(), c.data(), a.size() * sizeof(FIRGB16)));
 }
 
 TEST(ToolHelp, EveryToolPrintsItsUsageOnStandardOutput)

@@ -85,12 +85,14 @@ TEST(RoadPreset, PresetChangesTheResultAndUnknownEffectsAreSkipped)
     EXPECT_NE(a.readAll(), b.readAll());
 
     // An unknown operator among known ones is skipped with a warning: the others run as if it were
-    // not there.
+    // not there. (The reader's line naming it is one of the engine's log lines.)
     const QString mixed = WritePreset(dir, "mixed.ini", "MP_calcPixelNoSuchEffect");
     const QString mixedOut = dir.filePath(QStringLiteral("mixed.tiff"));
-    ASSERT_EQ(
-        RunRoad(QStringList{QStringLiteral("--preset"), mixed, QStringLiteral("-o"), mixedOut} + files, &out),
-        0)
+    ASSERT_EQ(RunRoad(QStringList{QStringLiteral("--verbose"), QStringLiteral("--preset"), mixed, QStringLiteral("-o"),
+                                  mixedOut} +
+                          files,
+                      &out),
+              0)
         << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Missing Effect: MP_calcPixelNoSuchEffect")))
         << out.toStdString();
@@ -201,10 +203,10 @@ TEST(RoadPreset, InterruptStopsALongChain)
     const QString result = dir.filePath(QStringLiteral("r.tiff"));
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(HALVERO_ROAD_EXE),
-            {QStringLiteral("--preset"), path, QStringLiteral("-o"), result, Street("DSC_0094"), Street("DSC_0098")});
+    p.start(QStringLiteral(HALVERO_ROAD_EXE), {QStringLiteral("--verbose"), QStringLiteral("--preset"), path,
+                                               QStringLiteral("-o"), result, Street("DSC_0094"), Street("DSC_0098")});
     QByteArray out;
-    // Progress names each operator as it starts: the second one shows that the chain runs.
+    // Progress (--verbose) names each operator as it starts: the second one shows that the chain runs.
     while (out.count("MP_calcPixelDeNoiseMedian") < 2 && p.state() != QProcess::NotRunning)
     {
         p.waitForReadyRead(1000);

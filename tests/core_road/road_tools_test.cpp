@@ -142,7 +142,10 @@ TEST(RoadTools, StreetBracketGivesMergedToneMappedAndFloatImages)
         StreetFiles({"DSC_0092", "DSC_0094", "DSC_0096", "DSC_0098", "DSC_0100", "DSC_0102"});
     const QString merged = dir.filePath(QStringLiteral("merged.tiff"));
     const QString exr = dir.filePath(QStringLiteral("merged.exr"));
-    const SRun plain = Road(QStringList{QStringLiteral("-o"), merged, QStringLiteral("--float"), exr} + files);
+    // With the progress texts, which name every after-load step that runs.
+    const SRun plain = Road(QStringList{QStringLiteral("--verbose"), QStringLiteral("-o"), merged,
+                                        QStringLiteral("--float"), exr} +
+                            files);
     ASSERT_EQ(0, plain.exitCode) << plain.err.toStdString() << plain.out.toStdString();
     const QString tonemapped = dir.filePath(QStringLiteral("tonemapped.tiff"));
     const SRun tm = Road(QStringList{QStringLiteral("--tonemap"), QStringLiteral("MP_calcPixelTMmeanlog"),
@@ -161,7 +164,7 @@ TEST(RoadTools, StreetBracketGivesMergedToneMappedAndFloatImages)
                              "Float fusion and saving the float image", "Saving the result", "Whole road"})
         EXPECT_TRUE(HasTiming(plain.out, QString::fromLatin1(step))) << step;
     // Without the after-load switches none of those steps runs.
-    for (const char* step : {"Bildausrichtung", "Alignment Pass", "Belichtungsreihen Optimierung", "Geisterbilder"})
+    for (const char* step : {"alignment", "Alignment Pass", "optimisation", "ghosts"})
         EXPECT_FALSE(plain.out.contains(QString::fromUtf8(step))) << step;
     EXPECT_TRUE(HasTiming(tm.out, QStringLiteral("MP_calcPixelTMmeanlog")));
     EXPECT_FALSE(HasTiming(plain.out, QStringLiteral("MP_calcPixelTMmeanlog")));
@@ -197,22 +200,23 @@ TEST(RoadTools, AfterLoadStepsRunOnTheStreetBracket)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("aligned.tiff"));
-    const SRun r = Road(QStringList{QStringLiteral("--align"), QStringLiteral("--optimize"), QStringLiteral("--deghost"),
-                                    QStringLiteral("-o"), out} +
+    const SRun r = Road(QStringList{QStringLiteral("--verbose"), QStringLiteral("--align"), QStringLiteral("--optimize"),
+                                    QStringLiteral("--deghost"), QStringLiteral("-o"), out} +
                         StreetFiles({"DSC_0092", "DSC_0096", "DSC_0102"}));
     ASSERT_EQ(0, r.exitCode) << r.err.toStdString() << r.out.toStdString();
 
-    // Each message present, and the steps in order: alignment, optimisation, de-ghosting, merge.
-    const char* const steps[] = {"Berechne Bildausrichtung",
-                                 "Berechne Rotate-Bildausrichtung",
-                                 "Berechne Verschiebungs-Bildausrichtung",
-                                 "Berechne Zoom-Bildausrichtung",
+    // Each message present (the progress texts in the tools' English, the engine's own lines), and the
+    // steps in order: alignment, optimisation, de-ghosting, merge.
+    const char* const steps[] = {"Calculating image alignment",
+                                 "Calculating rotation alignment",
+                                 "Calculating shift alignment",
+                                 "Calculating zoom alignment",
                                  "Alignment Pass 1 - avg.Improvement",
                                  "Alignment Pass 2 - avg.Improvement",
-                                 "Berechne Belichtungsreihen Optimierung",
-                                 "Belichtungsreihen Optimierung abgeschlossen",
-                                 "Ermittle Geisterbilder",
-                                 "Berechne HDR-Bild"};
+                                 "Calculating bracket optimisation",
+                                 "Bracket optimisation finished",
+                                 "Detecting ghosts",
+                                 "Calculating HDR image"};
     qsizetype previous = -1;
     for (const char* step : steps)
     {
@@ -244,10 +248,12 @@ TEST(RoadTools, OpenCLDeviceAgreesWithTheProcessor)
     const QStringList files = StreetFiles({"DSC_0092", "DSC_0096", "DSC_0102"});
     const QStringList method = {QStringLiteral("--method"), QStringLiteral("MP_calcPixelHDRlumentropy")};
     const QString cpuOut = dir.filePath(QStringLiteral("cpu.tiff")), oclOut = dir.filePath(QStringLiteral("ocl.tiff"));
-    const SRun cpu = Road(method + QStringList{QStringLiteral("-o"), cpuOut} + files);
+    // The engine's lines name the device each kernel ran on.
+    const QStringList verbose{QStringLiteral("--verbose")};
+    const SRun cpu = Road(verbose + method + QStringList{QStringLiteral("-o"), cpuOut} + files);
     ASSERT_EQ(0, cpu.exitCode) << cpu.err.toStdString();
-    const SRun ocl = Road(QStringList{QStringLiteral("--opencl")} + method + QStringList{QStringLiteral("-o"), oclOut} +
-                          files);
+    const SRun ocl = Road(verbose + QStringList{QStringLiteral("--opencl")} + method +
+                          QStringList{QStringLiteral("-o"), oclOut} + files);
     ASSERT_EQ(0, ocl.exitCode) << ocl.err.toStdString() << ocl.out.toStdString();
     EXPECT_TRUE(ocl.out.contains(QStringLiteral("MP_calcPixelHDRlumentropy/OCL_CPU/"))) << ocl.out.toStdString();
     EXPECT_FALSE(cpu.out.contains(QStringLiteral("/OCL_CPU/")));

@@ -33,11 +33,12 @@ TEST(RoadWriter, StreetJpegsGiveATaggedTiffAndAHalfExr)
     const QString tiff = dir.filePath(QStringLiteral("x.tiff")), exr = dir.filePath(QStringLiteral("x.exr"));
     const SResult r =
         RoadTest::Run(QStringLiteral(HALVERO_ROAD_EXE),
-                      QStringList{QStringLiteral("-o"), tiff, QStringLiteral("--float"), exr} + files);
+                      QStringList{QStringLiteral("--verbose"), QStringLiteral("-o"), tiff, QStringLiteral("--float"), exr} +
+                          files);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(tiff + QStringLiteral(" wird als 16-Bit .tiff gespeichert.")))
-        << r.out.toStdString();
-    EXPECT_EQ(r.out.count(QStringLiteral("Speichern erfolgreich")), 2);
+    // The writer's progress texts, in the tools' English.
+    EXPECT_TRUE(r.out.contains(tiff + QStringLiteral(" is saved as a 16-bit .tiff."))) << r.out.toStdString();
+    EXPECT_EQ(r.out.count(QStringLiteral("Saved successfully")), 2);
 
     EXPECT_EQ(ExifValue(tiff, "BitsPerSample"), QStringLiteral("16 16 16"));
     EXPECT_EQ(ExifValue(tiff, "IFD0:XResolution", true).toDouble(), 94.0);

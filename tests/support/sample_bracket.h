@@ -39,4 +39,19 @@ inline QStringList SmallSampleBracket()
     }
     return files;
 }
+
+// One bracket of the sample scene large enough for a batch row (512 x 500; each side at least 500),
+// written once per test program: its three files, darkest first.
+inline QStringList BatchSampleBracket()
+{
+    static QTemporaryDir folder;
+    static QStringList files;
+    if (files.isEmpty())
+    {
+        WriteSampleBracket(folder.path(), 512, 500);
+        for (const char* n : {"sample_ev-2.jpg", "sample_ev+0.jpg", "sample_ev+2.jpg"})
+            files << folder.filePath(QString::fromLatin1(n));
+    }
+    return files;
+}
 } // namespace TestSupport

@@ -235,7 +235,8 @@ TEST(BatchRunKilled, TheNextRunRemovesTheKilledRunsTemporariesButNotALiveRunsOne
     KillRunCheck(target, &results);
 }
 
-// The run's file of a bracket equals the road's with the same preset, sample for sample.
+// The run's file of a bracket equals the road's with the same preset and the editor's default
+// loading, which the run loads with, sample for sample.
 TEST(BatchRunKilled, ARunsResultIsTheRoadsSampleForSample)
 {
     SampleFolder();
@@ -245,7 +246,9 @@ TEST(BatchRunKilled, ARunsResultIsTheRoadsSampleForSample)
     const QStringList files = Bracket("c");
     QProcess road;
     road.start(QStringLiteral(HALVERO_ROAD_EXE),
-               QStringList{QStringLiteral("--preset"), preset, QStringLiteral("-o"), dir.path() + QStringLiteral("/road.png")} + files);
+               QStringList{QStringLiteral("--editor-defaults"), QStringLiteral("--preset"), preset, QStringLiteral("-o"),
+                           dir.path() + QStringLiteral("/road.png")} +
+                   files);
     ASSERT_TRUE(road.waitForFinished(300000));
     ASSERT_EQ(road.exitCode(), 0) << road.readAllStandardError().constData();
     QProcess run;

@@ -18,7 +18,13 @@
 #include <memory>
 #include <vector>
 
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QScopeGuard>
+
 #include "batch/CBatchFiles.h"
+#include "host/CAppPaths.h"
+#include "settings/SRawDevSettings.h"
 #include "batch/CBatchRun.h"
 #include "runtime/MP_enginelock.h"
 #include "io/CResultWriter.h"
@@ -657,4 +663,83 @@ TEST_F(BatchRunWindow, StartDuringThePreviewsWaitsAndRunsOnceAfterTheLastOne)
         EXPECT_EQ(FilesIn(target).size(), 2);
     }
 }
+// halvero-batch against the window's run on the same folder and settings, sample for sample: by
+// default both load as the editor loads by default and post-process with the gallery's first preset;
+// with --preset the tool takes the preset chosen in the window's list.
+TEST_F(BatchRunWindow, TheToolWritesTheWindowsPictureByDefaultAndWithTheChosenPreset)
+{
+    // The gallery of the factory presets, as the editor shows it (the program's own holds one test
+    // preset), in the window's hands for this test. Its tiles read their presets with every operator
+    // the engine runs, as the editor with its factory add-on does (these tests start without it).
+    const QString formerInstallation = CAppPaths::InstallationFolder();
+    HDRPresetsDockWidget* const formerGallery = B()->m_pPresetsDock;
+    HDRPresetsDockWidget* const formerGlobal = g_pHDRPresetsDockWidget;
+    CAppPaths::SetInstallationFolder(QFileInfo(QStringLiteral(HALVERO_FACTORY_SETTINGS_DIR)).absolutePath());
+    IHostServices* const host = HostServices();
+    SetHostServices(nullptr);
+    auto gallery = std::make_unique<HDRPresetsDockWidget>(QStringLiteral("Voreinstellungen"), nullptr);
+    SetHostServices(host);
+    B()->m_pPresetsDock = gallery.get();
+    const auto restore = qScopeGuard(
+        [&]
+        {
+            B()->m_pPresetsDock = formerGallery;
+            gallery.reset();
+            g_pHDRPresetsDockWidget = formerGlobal;
+            CAppPaths::SetInstallationFolder(formerInstallation);
+        });
+    // The loading the editor starts with: the RAW development window at its defaults publishes them.
+    DocumentSettings()->SetRawDev(SRawDevSettings::WindowDefaults());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), Folder(QStringLiteral("home")));
+    const QString runtime = Folder(QStringLiteral("runtime"));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+
+    struct SCase
+    {
+        const char* name;
+        int listIndex; // the window's post-processing list
+    };
+    for (const SCase& c : {SCase{"default", 0}, SCase{"preset", 3}})
+    {
+        SCOPED_TRACE(c.name);
+        const QString source = Folder(QStringLiteral("src-%1").arg(QLatin1String(c.name)));
+        for (const QString& file : Bracket("a", 500, 500))
+            CopyInto(source, file, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+        Show(0, 0);
+        ASSERT_GT(B()->m_pPPPresetComboBox->count(), c.listIndex);
+        B()->m_pPPPresetComboBox->setCurrentIndex(c.listIndex);
+        ChooseMatchMode(QStringLiteral("3-Bilder Gruppierung"));
+        TypeSource(source);
+        ASSERT_TRUE(WaitForScan());
+        ASSERT_EQ(Rows(), 1);
+        ChooseFormat(QStringLiteral(".tiff"));
+        const QString window = Folder(QStringLiteral("window-%1").arg(QLatin1String(c.name)));
+        B()->m_pTargetLineEdit->setText(window);
+        const QString title = Titles(0);
+        const HDRPresetGroupBox* tile = gallery->GetPresetGroupBox(HDRBatchWindow::s_uiCurrentPPPresetIdx);
+        ASSERT_NE(tile, nullptr);
+        const QString preset = tile->m_pPostProcessing->m_sSettingsPath;
+        if (c.listIndex == 0)
+            EXPECT_TRUE(preset.endsWith(QStringLiteral("/lumivexpp_v3_01_natural_balanced.ini"))) << preset.toStdString();
+        RunToEnd();
+        ASSERT_EQ(FilesIn(window), QStringList{title + QStringLiteral(".tiff")});
+
+        const QString tool = Folder(QStringLiteral("tool-%1").arg(QLatin1String(c.name)));
+        QStringList args{QStringLiteral("--target"), tool, QStringLiteral("--format"), QStringLiteral("tiff")};
+        if (c.listIndex != 0)
+            args << QStringLiteral("--preset") << preset;
+        args << QStringLiteral("--row") << title << Bracket("a", 500, 500);
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(QStringLiteral(HALVERO_BATCH_EXE), args);
+        ASSERT_TRUE(run.waitForFinished(300000));
+        ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().constData();
+        EXPECT_EQ(DifferingSamples(window + QLatin1Char('/') + title + QStringLiteral(".tiff"),
+                                   tool + QLatin1Char('/') + title + QStringLiteral(".tiff")),
+                  0);
+    }
+}
+
 } // namespace run_test

@@ -29,6 +29,7 @@
 #include "kernels/MP_registry.h"
 #include "opencl/openclmanager.h"
 #include "runtime/MP_enginelock.h"
+#include "lib/tool_console.h"
 #include "lib/tool_files.h"
 
 namespace Road
@@ -63,6 +64,9 @@ const char* const kUsage =
     "                           defaults (noise reduction; alignment that crops the border the\n"
     "                           frames no longer share); without it nothing runs after loading\n"
     "                           but what --align, --deghost and --optimize ask for\n"
+    "  --verbose                print the engine's log lines and the progress texts as well\n"
+    "                           (by default: the series, the step times, each file written and\n"
+    "                           every failure with its reason)\n"
     "  -h, --help               this text\n";
 
 const SToneMapper kToneMappers[] = {
@@ -97,8 +101,13 @@ int Fail(const char* format, const QString& what = QString())
 
 void Step(double ms, const char* name)
 {
-    std::printf("%11.4f ms %s\n", ms, name);
-    std::fflush(stdout);
+    ToolConsole::Print("%11.4f ms %s\n", ms, name);
+}
+
+// A file the run wrote, as the user reads it.
+void Wrote(const QString& path)
+{
+    ToolConsole::Print("halvero-road: wrote %s\n", QFile::encodeName(path).constData());
 }
 
 // A whole number in [low, high], nothing else.
@@ -169,10 +178,12 @@ int ParseArguments(const QStringList& args, SOptions* o)
         }
         if (a == QLatin1String("-h") || a == QLatin1String("--help"))
         {
-            std::printf("%s", kUsage);
+            ToolConsole::Print("%s", kUsage);
             return 2;
         }
-        if (a == QLatin1String("--opencl"))
+        if (a == QLatin1String("--verbose"))
+            o->bVerbose = true;
+        else if (a == QLatin1String("--opencl"))
             o->bOpenCL = true;
         else if (a == QLatin1String("--align"))
             o->bAlign = true;
@@ -303,11 +314,13 @@ int ParseArguments(const QStringList& args, SOptions* o)
 namespace
 {
 // The headless host with the merge settings of the command line; prints the progress texts with the
-// time since the start and keeps the marks the step summary needs.
+// time since the start (verbose; else the errors alone, on standard error: the engine's warnings,
+// such as an alignment that found nothing to improve, are progress notes) and keeps the marks the
+// step summary needs.
 class CRoadHost : public CHeadlessHostServices
 {
 public:
-    explicit CRoadHost(double start) : m_dStart(start) {}
+    CRoadHost(double start, bool verbose) : m_dStart(start), m_bVerbose(verbose) {}
 
     void AddMessage(int category, const QString& text, int level, float progress) override
     {
@@ -318,8 +331,10 @@ public:
             static const char* const levels[] = {"", "warning: ", "error: "};
             const char* prefix = level >= 0 && level <= 2 ? levels[level] : "";
             QMutexLocker lock(&m_printMutex);
-            std::printf("  [%9.1f ms] %s%s\n", Now(), prefix, text.toUtf8().constData());
-            std::fflush(stdout);
+            if (m_bVerbose)
+                ToolConsole::Print("  [%9.1f ms] %s%s\n", Now(), prefix, text.toUtf8().constData());
+            else if (level >= 2)
+                std::fprintf(stderr, "halvero-road: %s%s\n", prefix, text.toUtf8().constData());
         }
         CHeadlessHostServices::AddMessage(category, text, level, progress);
     }
@@ -331,10 +346,10 @@ public:
     }
     void SetTitle(const QString& title) override
     {
+        if (m_bVerbose)
         {
             QMutexLocker lock(&m_printMutex);
-            std::printf("  [%9.1f ms] == %s ==\n", Now(), title.toUtf8().constData());
-            std::fflush(stdout);
+            ToolConsole::Print("  [%9.1f ms] == %s ==\n", Now(), title.toUtf8().constData());
         }
         CHeadlessHostServices::SetTitle(title);
     }
@@ -349,8 +364,12 @@ public:
 
 private:
     double m_dStart;
+    bool m_bVerbose;
     QMutex m_printMutex;
 };
+
+
+} // namespace
 
 SRawDevSettings AfterLoadSettings(const SOptions& o)
 {
@@ -389,6 +408,8 @@ SRawDevSettings AfterLoadSettings(const SOptions& o)
     return s;
 }
 
+namespace
+{
 // The OpenCL CPU device (calculation mode 2) for every kernel that may run on a device.
 bool SetUpOpenCL()
 {
@@ -429,17 +450,17 @@ void PrintSeries(CExposureSeries& series)
     // Nothing loaded: the series has no size to show.
     if (series.m_vecExposures.isEmpty())
         return;
-    std::printf("Series: %u x %u, preview %u x %u, %d exposures\n", series.m_uiWidth, series.m_uiHeight,
-                series.m_uiPreviewWidth, series.m_uiPreviewHeight, static_cast<int>(series.m_vecExposures.size()));
+    ToolConsole::Print("Series: %u x %u, preview %u x %u, %d exposures\n", series.m_uiWidth, series.m_uiHeight,
+                       series.m_uiPreviewWidth, series.m_uiPreviewHeight,
+                       static_cast<int>(series.m_vecExposures.size()));
     for (const CExposure* e : series.m_vecExposures)
     {
         const QString name = e->m_bSynthetic ? QStringLiteral("(synthetic %1)").arg(e->m_fExposureValue)
                                              : e->m_strFileName;
-        std::printf("  %-32s luminance %.4f  exposure time %-10s %s\n", name.toUtf8().constData(),
-                    static_cast<double>(e->m_fAvgLuminance), ExposureTimeText(e->m_fExposureTime).toUtf8().constData(),
-                    e->m_bMaster ? "master" : "");
+        ToolConsole::Print("  %-32s luminance %.4f  exposure time %-10s %s\n", name.toUtf8().constData(),
+                           static_cast<double>(e->m_fAvgLuminance),
+                           ExposureTimeText(e->m_fExposureTime).toUtf8().constData(), e->m_bMaster ? "master" : "");
     }
-    std::fflush(stdout);
 }
 
 // The master exposure's file: the metadata source of every saved image.
@@ -462,12 +483,13 @@ int RunRoad(const SOptions& o, CRoadHost* host)
         if (preset.m_vOperators.isEmpty())
             return Fail("no post-processing operators in %s", o.strPreset);
         if (!whole)
-            host->AddMessage(5,
-                             QStringLiteral("the preset %1 names operators this build does not run; "
-                                            "the other %2 run without them")
-                                 .arg(o.strPreset)
-                                 .arg(preset.m_vOperators.size()),
-                             1, -1.0f);
+            std::fprintf(stderr, "halvero-road: warning: %s\n",
+                         QStringLiteral("the preset %1 names operators this build does not run; the other %2 run "
+                                        "without them")
+                             .arg(o.strPreset)
+                             .arg(preset.m_vOperators.size())
+                             .toUtf8()
+                             .constData());
     }
     CExposureSeries series;
     series.m_strKernelName = o.strMethod;
@@ -519,6 +541,7 @@ int RunRoad(const SOptions& o, CRoadHost* host)
         Step(MP_UI_CalcTimeDifference(t), "Float fusion and saving the float image");
         if (!ok)
             return Fail("cannot write %s", o.strFloatOut);
+        Wrote(o.strFloatOut);
     }
 
     if (!o.strProject.isEmpty())
@@ -531,6 +554,7 @@ int RunRoad(const SOptions& o, CRoadHost* host)
         Step(MP_UI_CalcTimeDifference(t), "Saving the project");
         if (saved != CProjectFile::ESave::Saved)
             return Fail("cannot write the project %s", failed.isEmpty() ? o.strProject : failed);
+        Wrote(o.strProject);
     }
 
     // The exposures' full-size buffers have done their work (merge and float fusion): tone mapping,
@@ -598,6 +622,7 @@ int RunRoad(const SOptions& o, CRoadHost* host)
         Step(MP_UI_CalcTimeDifference(t), "Saving the result");
         if (!ok)
             return Fail("cannot write %s", o.strOut);
+        Wrote(o.strOut);
     }
     Step(MP_UI_CalcTimeDifference(total), "Whole road");
     return 0;
@@ -607,7 +632,7 @@ int RunRoad(const SOptions& o, CRoadHost* host)
 int Run(const SOptions& o)
 {
     const double start = MP_UI_GetActualTime();
-    CRoadHost host(start);
+    CRoadHost host(start, o.bVerbose);
     // What the run changes, as it was before.
     const CDocumentSettings::Snapshot formerSettings = DocumentSettings()->Get();
     IHostServices* const formerHost = HostServices();

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "settings/SRawDevSettings.h"
+
 namespace Road
 {
 // A tone-mapping operator and its slider defaults: radius, strength, light compression, macro and
@@ -37,8 +39,14 @@ struct SOptions
     // defaults: noise reduction, and alignment with the crop of the border the frames no longer
     // share) instead of none; --align, --deghost and --optimize add to them.
     bool bEditorDefaults = false;
+    // The progress texts of the run as they come; without it only its errors, on standard error.
+    bool bVerbose = false;
     QStringList listFiles;
 };
+
+// The RAW development record a run of the options loads with: the editor's default loading with
+// bEditorDefaults, else nothing after loading; bAlign, bDeGhost and bOptimize add their steps.
+SRawDevSettings AfterLoadSettings(const SOptions& o);
 
 // The usage text --help prints.
 const char* UsageText();
@@ -50,8 +58,9 @@ int ParseArguments(const QStringList& args, SOptions* o);
 
 // Runs the road on the calling thread and returns the program's exit code: 0 when every asked-for file
 // was written, 1 on a failure (told on standard error), 130 when an interrupt stopped the preset.
-// Progress and step times go to standard output. For its run it writes the merge and after-load
-// settings of the options into the document settings, installs a host of its own and sets the full-size
-// mode; it puts all three back as it found them. With bOpenCL the engine stays on the OpenCL device.
+// The series, the step times and the files written go to the tool's own lines (ToolConsole::Out()). For
+// its run it writes the merge and after-load settings of the options into the document settings,
+// installs a host of its own and sets the full-size mode; it puts all three back as it found them.
+// With bOpenCL the engine stays on the OpenCL device.
 int Run(const SOptions& o);
 } // namespace Road

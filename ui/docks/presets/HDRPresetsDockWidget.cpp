@@ -126,7 +126,7 @@ HDRPresetsDockWidget::~HDRPresetsDockWidget()
 
 QString HDRPresetsDockWidget::FactoryPresetFolder()
 {
-    return CAppPaths::InstallationFolder() + QStringLiteral("/settings/");
+    return CAppPaths::FactoryPresetFolder();
 }
 
 QString HDRPresetsDockWidget::UserPresetFolder()
@@ -136,13 +136,13 @@ QString HDRPresetsDockWidget::UserPresetFolder()
 
 QString HDRPresetsDockWidget::FactoryPresetFilter()
 {
-    return QStringLiteral("lumivexpp_v%1_*.ini").arg(3);
+    return CAppPaths::FactoryPresetFilter();
 }
 
 void HDRPresetsDockWidget::FindPresets()
 {
     const QString factory = FactoryPresetFolder();
-    const QStringList factoryFiles = PresetFiles(factory, FactoryPresetFilter());
+    const QStringList factoryFiles = CAppPaths::FactoryPresetFiles();
     if (factoryFiles.isEmpty())
     {
         QMessageBox box(QMessageBox::Critical, tr("Critical error"),

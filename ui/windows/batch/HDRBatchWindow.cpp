@@ -594,14 +594,6 @@ void HDRBatchWindow::operatorSelected(int)
     startPreviewCalculation(-1, -1, true);
 }
 
-CDocumentSettings::Snapshot BatchDocumentSettings(bool panorama)
-{
-    auto settings = std::make_shared<SDocumentSettings>(*DocumentSettings()->Get());
-    settings->postProcessing.iToneMappingMultiple = 0;
-    settings->postProcessing.bPanorama = panorama;
-    return settings;
-}
-
 void HDRBatchWindow::TakePreviewInputs()
 {
     m_PreviewInputs.settings = BatchDocumentSettings(m_pPanoramaCheckBox->isChecked());

@@ -120,9 +120,6 @@ struct SBatchPreviewInputs
     bool bPanorama = false;
 };
 
-// The document settings as a batch merges and renders with them: the light mode off and the batch
-// window's own panorama choice, whatever the open document uses.
-CDocumentSettings::Snapshot BatchDocumentSettings(bool panorama);
 
 class HDRBatchWindow : public HDRInfoDialog
 {

@@ -107,11 +107,7 @@ std::unique_ptr<BatchRun::SJob> HDRBatchWindow::MakeRunJob()
     job->strExtension = m_pFormatComboBox->currentData().toString();
     job->iHDRMode = m_iHDRMode;
     job->merge = m_pOperatorDock ? m_pOperatorDock->TakeMergeSettings() : DocumentSettings()->Merge();
-    job->settings = BatchDocumentSettings(m_pPanoramaCheckBox->isChecked());
-    // The luminance weights the engine merges and renders with: the post-processing modes'.
-    for (int c = 0; c < 3; ++c)
-        job->afLuminance[c] = job->settings->postProcessing.afLuminance[static_cast<size_t>(c)];
-    job->bPanorama = m_pPanoramaCheckBox->isChecked();
+    BatchRun::TakeDocumentSettings(job.get(), m_pPanoramaCheckBox->isChecked());
     job->pCancel = std::make_shared<MP::CancelToken>();
     if (m_iHDRMode == 0 && m_pPPPresetComboBox->currentIndex() >= 0 && m_pPresetsDock)
     {
