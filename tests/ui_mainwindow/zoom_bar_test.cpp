@@ -4,8 +4,8 @@
 // ("ui_mainwindow-grabs/zoom_bar_<locale>.png").
 #include <QLabel>
 #include <QToolBar>
-#include <QTranslator>
 
+#include "catalogue_support.h"
 #include "kit/HDRSlider.h"
 #include "mainwindow_support.h"
 #include "preview/HDRImagePreview.h"
@@ -25,13 +25,11 @@ TEST_F(ZoomBar, CaptionsStayClearOfTheFitButtonAt1600By1000InEveryLanguage)
     for (const auto& language : languages)
     {
         SCOPED_TRACE(language.locale);
-        QTranslator catalogue;
-        ASSERT_TRUE(catalogue.load(QStringLiteral("hdrhalvero_") + QLatin1String(language.locale),
-                                   QStringLiteral(HALVERO_FACTORY_TRANSLATIONS)));
-        QCoreApplication::installTranslator(&catalogue);
+        CInstalledCatalogue catalogue(language.locale);
+        ASSERT_TRUE(catalogue.IsLoaded());
         m_window.reset();
         HDRMainWindow* w = Build();
-        QCoreApplication::removeTranslator(&catalogue);
+        catalogue.Remove();
         w->resize(1600, 1000);
         w->show();
         // The tool bars as a loaded bracket sets them (a load costs seconds under the sanitizers).

@@ -10,7 +10,6 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 
 #include <atomic>
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "project/CProjectFile.h"
 #include "postprocessing/CPostProcessingRender.h"
 #include "MP_calc.h"
+#include "catalogue_support.h"
 #include "dock_fixture.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRCollapsible.h"
@@ -157,13 +157,11 @@ TEST_F(FilmType, TheShippedNamesShowInTheUsersLanguageAndTheStoredChoiceStaysThe
     for (const auto& language : languages)
     {
         SCOPED_TRACE(language.locale);
-        QTranslator catalogue;
-        ASSERT_TRUE(catalogue.load(QStringLiteral("hdrhalvero_") + QLatin1String(language.locale),
-                                   QStringLiteral(HALVERO_FACTORY_TRANSLATIONS)));
-        QCoreApplication::installTranslator(&catalogue);
+        CInstalledCatalogue catalogue(language.locale);
+        ASSERT_TRUE(catalogue.IsLoaded());
         m_dock.reset();
         const std::string out = Build();
-        QCoreApplication::removeTranslator(&catalogue);
+        catalogue.Remove();
         EXPECT_NE(out.find("filmtypes: Kein Filmtyp, Separator Farbe, Farbe - Diafilm brillant, "), std::string::npos)
             << out;
 

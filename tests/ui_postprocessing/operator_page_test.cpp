@@ -10,8 +10,8 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTextStream>
-#include <QTranslator>
 
+#include "catalogue_support.h"
 #include "dock_fixture.h"
 #include "kit/HDRSlider.h"
 #include "theme/HDRTheme.h"
@@ -81,10 +81,8 @@ TEST_F(OperatorPage, TheHeadingStandsWholeAboveTheFirstSliderRowInEveryLanguage)
     for (const auto& language : languages)
     {
         SCOPED_TRACE(language.locale);
-        QTranslator catalogue;
-        ASSERT_TRUE(catalogue.load(QStringLiteral("hdrhalvero_") + QLatin1String(language.locale),
-                                   QStringLiteral(HALVERO_FACTORY_TRANSLATIONS)));
-        QCoreApplication::installTranslator(&catalogue);
+        CInstalledCatalogue catalogue(language.locale);
+        ASSERT_TRUE(catalogue.IsLoaded());
         m_dock.reset();
         Build();
         const int index = CatalogueIndex(kKernel);
@@ -96,7 +94,7 @@ TEST_F(OperatorPage, TheHeadingStandsWholeAboveTheFirstSliderRowInEveryLanguage)
         QTest::mouseClick(m_dock->m_pExpertModeButton, Qt::LeftButton);
         QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier,
                           List()->visualItemRect(Row(0)).center());
-        QCoreApplication::removeTranslator(&catalogue);
+        catalogue.Remove();
         ASSERT_EQ(m_dock->m_pParameterStackedWidget->currentIndex(), index);
         auto* page = qobject_cast<QGroupBox*>(m_dock->m_pParameterStackedWidget->currentWidget());
         ASSERT_TRUE(page && page->isVisible());
