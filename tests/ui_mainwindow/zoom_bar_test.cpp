@@ -43,7 +43,8 @@ TEST_F(ZoomBar, CaptionsStayClearOfTheFitButtonAt1600By1000InEveryLanguage)
         HDRSlider* zoom = preview->m_pZoomSlider;
         ASSERT_TRUE(zoom->isVisible());
         ASSERT_TRUE(preview->m_pFitButton->isVisible());
-        const auto inBar = [bar](const QWidget* widget) { return QRect(widget->mapTo(bar, QPoint(0, 0)), widget->size()); };
+        const auto inBar = [bar](const QWidget* widget)
+        { return QRect(widget->mapTo(bar, QPoint(0, 0)), widget->size()); };
         const QRect slider = inBar(zoom);
         const QRect fit = inBar(preview->m_pFitButton);
         const QRect actualSize = inBar(preview->m_pActualSizeButton);
@@ -56,12 +57,14 @@ TEST_F(ZoomBar, CaptionsStayClearOfTheFitButtonAt1600By1000InEveryLanguage)
             const QRect at = inBar(label);
             const std::string text = label->text().toStdString();
             EXPECT_TRUE(slider.contains(at)) << text;
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width()) << text;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                << text;
             // A clear gap to the buttons either side, not a shared edge.
             EXPECT_GE(fit.left() - at.right() - 1, 3) << text;
             EXPECT_GE(at.left() - actualSize.right() - 1, 3) << text;
         }
-        EXPECT_TRUE(captions.contains(QString::fromUtf8(language.larger))) << captions.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(language.larger)))
+            << captions.join(QLatin1Char(',')).toStdString();
         window_grab_support::GrabInto(QStringLiteral("ui_mainwindow-grabs"), bar,
                                       QStringLiteral("zoom_bar_") + QLatin1String(language.locale));
     }

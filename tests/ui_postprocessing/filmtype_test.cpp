@@ -135,9 +135,9 @@ TEST_F(FilmType, TheShippedNamesShowInTheUsersLanguageAndTheStoredChoiceStaysThe
     } languages[] = {
         {"de_DE",
          {"Kein Filmtyp", "Farbe - Diafilm brillant", "Farbe - Diafilm sanft", "Farbe - Negativfilm Portrait",
-          "Farbe - Negativfilm Alltag", "Kino - Kunstlicht", "Kino - Bleichbadüberbrückung", "Kino - Technicolor",
-          "Schwarzweiß - Klassisch", "Schwarzweiß - Hoher Kontrast", "Schwarzweiß - Feinkorn",
-          "Spezial - Infrarot", "Spezial - Sofortbild"}},
+          "Farbe - Negativfilm Alltag", "Kino - Kunstlicht", "Kino - Bleichbadüberbrückung",
+          "Kino - Technicolor", "Schwarzweiß - Klassisch", "Schwarzweiß - Hoher Kontrast",
+          "Schwarzweiß - Feinkorn", "Spezial - Infrarot", "Spezial - Sofortbild"}},
         {"en_GB",
          {"No film type", "Colour - Vivid slide film", "Colour - Soft slide film",
           "Colour - Portrait negative film", "Colour - Everyday negative film", "Cinema - Tungsten light",
@@ -150,7 +150,8 @@ TEST_F(FilmType, TheShippedNamesShowInTheUsersLanguageAndTheStoredChoiceStaysThe
           "Cinéma - Sans blanchiment", "Cinéma - Technicolor", "Noir et blanc - Classique",
           "Noir et blanc - Contraste élevé", "Noir et blanc - Grain fin", "Spécial - Infrarouge",
           "Spécial - Instantané"}}};
-    const QString shipped = QDir::cleanPath(QStringLiteral(HALVERO_EFFECTS_XML) + QStringLiteral("/../../../.."));
+    const QString shipped =
+        QDir::cleanPath(QStringLiteral(HALVERO_EFFECTS_XML) + QStringLiteral("/../../../.."));
     HDRPostProcessingDockWidget::SetFilmTypeProgramFolder(shipped + QStringLiteral("/bin"));
     const QString grabs = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
     QDir().mkpath(grabs);
@@ -162,13 +163,15 @@ TEST_F(FilmType, TheShippedNamesShowInTheUsersLanguageAndTheStoredChoiceStaysThe
         m_dock.reset();
         const std::string out = Build();
         catalogue.Remove();
-        EXPECT_NE(out.find("filmtypes: Kein Filmtyp, Separator Farbe, Farbe - Diafilm brillant, "), std::string::npos)
+        EXPECT_NE(out.find("filmtypes: Kein Filmtyp, Separator Farbe, Farbe - Diafilm brillant, "),
+                  std::string::npos)
             << out;
 
         QStringList shown, expected;
         for (int i = 0; i < Combo()->count(); ++i)
             if (Combo()->itemData(i).isValid())
-                shown << Combo()->itemText(i) + QLatin1Char('=') + QString::number(Combo()->itemData(i).toInt());
+                shown << Combo()->itemText(i) + QLatin1Char('=') +
+                             QString::number(Combo()->itemData(i).toInt());
         for (int id = 0; id < kNames; ++id)
             expected << QString::fromUtf8(language.names[id]) + QLatin1Char('=') + QString::number(id);
         EXPECT_EQ(shown, expected);
@@ -193,8 +196,8 @@ TEST_F(FilmType, TheShippedNamesShowInTheUsersLanguageAndTheStoredChoiceStaysThe
         Combo()->showPopup();
         QWidget* popup = Combo()->view()->window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
-        EXPECT_TRUE(popup->grab().save(grabs + QStringLiteral("/film_type_names_") + QLatin1String(language.locale) +
-                                       QStringLiteral(".png")));
+        EXPECT_TRUE(popup->grab().save(grabs + QStringLiteral("/film_type_names_") +
+                                       QLatin1String(language.locale) + QStringLiteral(".png")));
         Combo()->hidePopup();
     }
 }

@@ -51,7 +51,8 @@ protected:
         // The theme's sheet as the main window wears it.
         QFile sheet(QStringLiteral(":/styles/style_flat.css"));
         ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-        m_host.setStyleSheet(Theme::ReplaceStyleSheetCodes(Theme::SThemeState(), QString::fromLatin1(sheet.readAll())));
+        m_host.setStyleSheet(
+            Theme::ReplaceStyleSheetCodes(Theme::SThemeState(), QString::fromLatin1(sheet.readAll())));
     }
     void TearDown() override
     {
@@ -106,7 +107,8 @@ TEST_F(OperatorPage, TheHeadingStandsWholeAboveTheFirstSliderRowInEveryLanguage)
         option.text = page->title();
         option.textAlignment = page->alignment();
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect heading = page->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, page);
+        const QRect heading =
+            page->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, page);
         EXPECT_LE(page->fontMetrics().horizontalAdvance(page->title()), heading.width());
         EXPECT_LE(heading.right(), page->contentsRect().right());
 
