@@ -8307,6 +8307,61 @@
     </message>
 </context>
 <context>
+    <name>PPFilmType</name>
+    <message>
+        <source>Farbe - Diafilm brillant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe - Diafilm sanft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe - Negativfilm Alltag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe - Negativfilm Portrait</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kein Filmtyp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kino - Bleichbadüberbrückung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kino - Kunstlicht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kino - Technicolor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - Feinkorn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - Hoher Kontrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - Klassisch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spezial - Infrarot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spezial - Sofortbild</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PPOperators.xml</name>
     <message>
         <source>tooltip TM Radius</source>

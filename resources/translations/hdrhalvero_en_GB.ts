@@ -8307,6 +8307,61 @@
     </message>
 </context>
 <context>
+    <name>PPFilmType</name>
+    <message>
+        <source>Farbe - Diafilm brillant</source>
+        <translation>Colour - Vivid slide film</translation>
+    </message>
+    <message>
+        <source>Farbe - Diafilm sanft</source>
+        <translation>Colour - Soft slide film</translation>
+    </message>
+    <message>
+        <source>Farbe - Negativfilm Alltag</source>
+        <translation>Colour - Everyday negative film</translation>
+    </message>
+    <message>
+        <source>Farbe - Negativfilm Portrait</source>
+        <translation>Colour - Portrait negative film</translation>
+    </message>
+    <message>
+        <source>Kein Filmtyp</source>
+        <translation>No film type</translation>
+    </message>
+    <message>
+        <source>Kino - Bleichbadüberbrückung</source>
+        <translation>Cinema - Bleach bypass</translation>
+    </message>
+    <message>
+        <source>Kino - Kunstlicht</source>
+        <translation>Cinema - Tungsten light</translation>
+    </message>
+    <message>
+        <source>Kino - Technicolor</source>
+        <translation>Cinema - Technicolor</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - Feinkorn</source>
+        <translation>Black and white - Fine grain</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - Hoher Kontrast</source>
+        <translation>Black and white - High contrast</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - Klassisch</source>
+        <translation>Black and white - Classic</translation>
+    </message>
+    <message>
+        <source>Spezial - Infrarot</source>
+        <translation>Special - Infrared</translation>
+    </message>
+    <message>
+        <source>Spezial - Sofortbild</source>
+        <translation>Special - Instant film</translation>
+    </message>
+</context>
+<context>
     <name>PPOperators.xml</name>
     <message>
         <source>Entrauschen (Median)</source>

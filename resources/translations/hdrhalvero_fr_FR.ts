@@ -8307,6 +8307,61 @@
     </message>
 </context>
 <context>
+    <name>PPFilmType</name>
+    <message>
+        <source>Farbe - Diafilm brillant</source>
+        <translation>Couleur - Diapositive éclatante</translation>
+    </message>
+    <message>
+        <source>Farbe - Diafilm sanft</source>
+        <translation>Couleur - Diapositive douce</translation>
+    </message>
+    <message>
+        <source>Farbe - Negativfilm Alltag</source>
+        <translation>Couleur - Négatif courant</translation>
+    </message>
+    <message>
+        <source>Farbe - Negativfilm Portrait</source>
+        <translation>Couleur - Négatif portrait</translation>
+    </message>
+    <message>
+        <source>Kein Filmtyp</source>
+        <translation>Aucun type de film</translation>
+    </message>
+    <message>
+        <source>Kino - Bleichbadüberbrückung</source>
+        <translation>Cinéma - Sans blanchiment</translation>
+    </message>
+    <message>
+        <source>Kino - Kunstlicht</source>
+        <translation>Cinéma - Lumière artificielle</translation>
+    </message>
+    <message>
+        <source>Kino - Technicolor</source>
+        <translation>Cinéma - Technicolor</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - Feinkorn</source>
+        <translation>Noir et blanc - Grain fin</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - Hoher Kontrast</source>
+        <translation>Noir et blanc - Contraste élevé</translation>
+    </message>
+    <message>
+        <source>Schwarzweiß - Klassisch</source>
+        <translation>Noir et blanc - Classique</translation>
+    </message>
+    <message>
+        <source>Spezial - Infrarot</source>
+        <translation>Spécial - Infrarouge</translation>
+    </message>
+    <message>
+        <source>Spezial - Sofortbild</source>
+        <translation>Spécial - Instantané</translation>
+    </message>
+</context>
+<context>
     <name>PPOperators.xml</name>
     <message>
         <source>Entrauschen (Median)</source>

@@ -1,6 +1,7 @@
 // The film type panel: the film-type file found beside the program's folder (the shipped one and small
 // fixtures), choosing, resetting, the before/after switch, the published snapshot as a render thread
 // reads it while the user switches types, and the film-type browser.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -19,8 +20,10 @@
 #include "project/CProjectFile.h"
 #include "postprocessing/CPostProcessingRender.h"
 #include "MP_calc.h"
+#include "catalogue_support.h"
 #include "dock_fixture.h"
 #include "kit/GUIBaseWidgets.h"
+#include "kit/HDRCollapsible.h"
 #include "kit/HDRSlider.h"
 #include "settings/CDocumentSettings.h"
 #include "windows/browser/HDRAlgorithmBrowser.h"
@@ -117,6 +120,86 @@ TEST_F(FilmType, TheShippedFileParsesWithConsecutiveIdsAndFiniteValues)
             EXPECT_GE(v, -1.0f);
             EXPECT_LE(v, 1.0f);
         }
+}
+
+// The shipped film types in each language: the list shows the names in the user's language, the file's
+// names stay its keys (the log line names them), and what a project and the renderer keep of the
+// user's choice is the same in every language. The open list is grabbed in each language.
+TEST_F(FilmType, TheShippedNamesShowInTheUsersLanguageAndTheStoredChoiceStaysTheSame)
+{
+    constexpr int kNames = 13;
+    const struct
+    {
+        const char* locale;
+        const char* names[kNames];
+    } languages[] = {
+        {"de_DE",
+         {"Kein Filmtyp", "Farbe - Diafilm brillant", "Farbe - Diafilm sanft", "Farbe - Negativfilm Portrait",
+          "Farbe - Negativfilm Alltag", "Kino - Kunstlicht", "Kino - Bleichbadüberbrückung",
+          "Kino - Technicolor", "Schwarzweiß - Klassisch", "Schwarzweiß - Hoher Kontrast",
+          "Schwarzweiß - Feinkorn", "Spezial - Infrarot", "Spezial - Sofortbild"}},
+        {"en_GB",
+         {"No film type", "Colour - Vivid slide film", "Colour - Soft slide film",
+          "Colour - Portrait negative film", "Colour - Everyday negative film", "Cinema - Tungsten light",
+          "Cinema - Bleach bypass", "Cinema - Technicolor", "Black and white - Classic",
+          "Black and white - High contrast", "Black and white - Fine grain", "Special - Infrared",
+          "Special - Instant film"}},
+        {"fr_FR",
+         {"Aucun type de film", "Couleur - Diapositive éclatante", "Couleur - Diapositive douce",
+          "Couleur - Négatif portrait", "Couleur - Négatif courant", "Cinéma - Lumière artificielle",
+          "Cinéma - Sans blanchiment", "Cinéma - Technicolor", "Noir et blanc - Classique",
+          "Noir et blanc - Contraste élevé", "Noir et blanc - Grain fin", "Spécial - Infrarouge",
+          "Spécial - Instantané"}}};
+    const QString shipped =
+        QDir::cleanPath(QStringLiteral(HALVERO_EFFECTS_XML) + QStringLiteral("/../../../.."));
+    HDRPostProcessingDockWidget::SetFilmTypeProgramFolder(shipped + QStringLiteral("/bin"));
+    const QString grabs = QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
+    QDir().mkpath(grabs);
+    for (const auto& language : languages)
+    {
+        SCOPED_TRACE(language.locale);
+        CInstalledCatalogue catalogue(language.locale);
+        ASSERT_TRUE(catalogue.IsLoaded());
+        m_dock.reset();
+        const std::string out = Build();
+        catalogue.Remove();
+        EXPECT_NE(out.find("filmtypes: Kein Filmtyp, Separator Farbe, Farbe - Diafilm brillant, "),
+                  std::string::npos)
+            << out;
+
+        QStringList shown, expected;
+        for (int i = 0; i < Combo()->count(); ++i)
+            if (Combo()->itemData(i).isValid())
+                shown << Combo()->itemText(i) + QLatin1Char('=') +
+                             QString::number(Combo()->itemData(i).toInt());
+        for (int id = 0; id < kNames; ++id)
+            expected << QString::fromUtf8(language.names[id]) + QLatin1Char('=') + QString::number(id);
+        EXPECT_EQ(shown, expected);
+
+        // The user opens the film type section in expert mode and steps down the list to the bleach
+        // bypass (six steps past the two separators above it).
+        Show();
+        QTest::mouseClick(m_dock->m_pExpertModeButton, Qt::LeftButton);
+        QTest::mouseClick(m_dock->m_apLookCollapsibles[1]->m_pHeader, Qt::LeftButton);
+        ASSERT_TRUE(Combo()->isVisible());
+        Combo()->setFocus();
+        for (int step = 0; step < 6; ++step)
+            QTest::keyClick(Combo(), Qt::Key_Down);
+        EXPECT_EQ(Combo()->currentText(), QString::fromUtf8(language.names[6]));
+        EXPECT_EQ(DocumentSettings()->FilmType().iType, 6);
+        QSettings project(m_home.path() + QStringLiteral("/project-") + QLatin1String(language.locale) +
+                              QStringLiteral(".ini"),
+                          QSettings::IniFormat);
+        m_dock->SaveProject(project, QString());
+        EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/FilmTyp")).toInt(), 8);
+
+        Combo()->showPopup();
+        QWidget* popup = Combo()->view()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        EXPECT_TRUE(popup->grab().save(grabs + QStringLiteral("/film_type_names_") +
+                                       QLatin1String(language.locale) + QStringLiteral(".png")));
+        Combo()->hidePopup();
+    }
 }
 
 TEST_F(FilmType, EntriesAreTakenByVisibilityVersionAndNameWithRecordsFromTheirAttributes)

@@ -30,6 +30,7 @@ constexpr int kZoomMinimum = 5;
 constexpr int kZoomMaximum = 1000;
 constexpr int kZoomCentre = 100;
 constexpr int kButtonSize = 34;
+constexpr int kZoomCaptionGap = 4;
 
 QWidget* Spacer(QWidget* parent)
 {
@@ -83,8 +84,11 @@ HDRImagePreview::HDRImagePreview(QWidget* parent, QToolBar* toolBar, QToolBar* s
                                   kZoomMinimum, kZoomMaximum, 5, 1, false, QStringLiteral(" "), false);
     m_pZoomSlider->setParent(bar);
     // At least 220 pixels, and as wide as its captions need in this language and the theme's fonts,
-    // which arrive later ("grand" was cut in French at a fixed 220).
-    m_pZoomSlider->setMinimumWidth(220);
+    // which arrive later ("grand" was cut in French at a fixed 220). The floor is the bar's: one on the
+    // slider itself would let a tight tool bar squeeze it below its captions. The captions keep a few
+    // pixels from the buttons either side, which the tool bar sets edge to edge.
+    m_pZoomSlider->Bar()->setMinimumWidth(220);
+    m_pZoomSlider->setContentsMargins(kZoomCaptionGap, 0, kZoomCaptionGap, 0);
     m_pZoomSlider->setSizePolicy(QSizePolicy::Fixed, m_pZoomSlider->sizePolicy().verticalPolicy());
     m_pZoomSlider->SetCenterValueInt(kZoomCentre);
     m_pZoomSlider->SetValueInt(kZoomCentre);

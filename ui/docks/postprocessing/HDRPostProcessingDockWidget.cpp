@@ -444,7 +444,12 @@ void HDRPostProcessingDockWidget::BuildParameterPage(int idx)
             auto* picker = new HDRPositionPicker(HDRPositionPicker::eGeometry, Translated(e, "name"), page,
                                                  HDRPositionPicker::eGradation);
             picker->setFixedWidth(253);
-            layout->addWidget(picker);
+            // The picker and its buttons are one block, hidden as a whole: it takes no room on the
+            // page (a spacing of its own would pull the rows below it into the page's title).
+            auto* block = new QVBoxLayout();
+            block->setSpacing(0);
+            layout->addLayout(block);
+            block->addWidget(picker);
             picker->setToolTip(ToolTip(Translated(e, "tooltip")));
             picker->hide();
             picker->setEnabled(enabled);
@@ -453,9 +458,8 @@ void HDRPostProcessingDockWidget::BuildParameterPage(int idx)
             picker->ResetToDefaultValues(false);
             connect(picker, &HDRPositionPicker::valueUpdated, this, &HDRPostProcessingDockWidget::parameterValueChanged);
             set.m_aGeometryPickers.append(picker);
-            layout->addSpacing(-10);
             auto* row = new QHBoxLayout();
-            layout->addLayout(row);
+            block->addLayout(row);
             struct SButton
             {
                 const char* tip;
@@ -486,7 +490,6 @@ void HDRPostProcessingDockWidget::BuildParameterPage(int idx)
                 connect(button, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::geometryButtonPressed);
                 b.group->append(button);
             }
-            layout->addSpacing(-10);
         }
 
         const QList<QDomElement> sliders = Elements(op, "slider");

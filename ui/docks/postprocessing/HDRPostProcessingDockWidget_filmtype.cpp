@@ -113,7 +113,10 @@ void HDRPostProcessingDockWidget::ReadFilmTypes()
             m_pFilmTypeComboBox->insertSeparator(m_pFilmTypeComboBox->count());
         else
         {
-            m_pFilmTypeComboBox->addItem(QIcon(), name, id);
+            // The file's names are keys: projects and presets keep the id, the list shows the name in
+            // the user's language.
+            m_pFilmTypeComboBox->addItem(
+                QIcon(), QCoreApplication::translate("PPFilmType", name.toUtf8().constData()), id);
             for (int v = 0; v < kFilmTypeValues; ++v)
                 m_aFilmTypes[id].afValues[v] = FilmValue(element, kFilmAttributes[v]);
             ++id;

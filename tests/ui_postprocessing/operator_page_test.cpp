@@ -1,0 +1,127 @@
+// The page of one operator in the expert dock, as a user reaches it (expert mode, a click on the operator
+// in the list of the look) in each language and under the program's theme: its heading stands above its
+// first slider row and shows whole at the dock's default width. The page is grabbed in each language
+// ("ui_postprocessing-grabs/operator_page_<locale>.png").
+#include <QDomDocument>
+#include <QFile>
+#include <QGroupBox>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTest>
+#include <QTextStream>
+
+#include "catalogue_support.h"
+#include "dock_fixture.h"
+#include "kit/HDRSlider.h"
+#include "theme/HDRTheme.h"
+#include "window_grab_support.h"
+
+namespace operator_page_test
+{
+using namespace dock_fixture;
+
+constexpr const char* kKernel = "MP_calcPixelTMmeanlog";
+
+class OperatorPage : public DockTest
+{
+protected:
+    void SetUp() override
+    {
+        DockTest::SetUp();
+        // An add-on of one of the factory add-on's tone mappings, as it is described there (the whole
+        // add-on costs seconds a dock under the sanitizers).
+        QFile effects(QStringLiteral(HALVERO_EFFECTS_XML));
+        ASSERT_TRUE(effects.open(QIODevice::ReadOnly));
+        QDomDocument factory;
+        ASSERT_TRUE(factory.setContent(&effects));
+        const QDomNodeList operators = factory.elementsByTagName(QStringLiteral("operator"));
+        QString kept;
+        QTextStream out(&kept);
+        for (int i = 0; i < operators.size(); ++i)
+        {
+            const QDomElement op = operators.at(i).toElement();
+            if (op.attribute(QStringLiteral("kernel")) == QLatin1String(kKernel))
+                out << op;
+        }
+        out.flush();
+        ASSERT_FALSE(kept.isEmpty());
+        AddAddon(0, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<operators>\n") + kept +
+                        QStringLiteral("</operators>\n"));
+        // The theme's sheet as the main window wears it.
+        QFile sheet(QStringLiteral(":/styles/style_flat.css"));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        m_host.setStyleSheet(
+            Theme::ReplaceStyleSheetCodes(Theme::SThemeState(), QString::fromLatin1(sheet.readAll())));
+    }
+    void TearDown() override
+    {
+        if (m_dock)
+            m_dock->m_pCurrentPostProcessing = nullptr;
+        DockTest::TearDown();
+    }
+
+    int CatalogueIndex(const char* kernel) const
+    {
+        for (int i = 0; i < m_dock->m_vOperators.size(); ++i)
+            if (m_dock->m_vOperators[i].sKernel == QLatin1String(kernel))
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(OperatorPage, TheHeadingStandsWholeAboveTheFirstSliderRowInEveryLanguage)
+{
+    const struct
+    {
+        const char* locale;
+        const char* heading;
+    } languages[] = {{"de_DE", "Tonemapping Mittelwert"},
+                     {"en_GB", "Tone mapping mean"},
+                     {"fr_FR", "Mappage des tons moyenne"}};
+    for (const auto& language : languages)
+    {
+        SCOPED_TRACE(language.locale);
+        CInstalledCatalogue catalogue(language.locale);
+        ASSERT_TRUE(catalogue.IsLoaded());
+        m_dock.reset();
+        Build();
+        const int index = CatalogueIndex(kKernel);
+        ASSERT_GE(index, 0);
+        CPostProcessing stack;
+        MakeStack(stack, {{index, true}});
+        m_dock->SetCurrentPostProcessing(&stack);
+        Show();
+        QTest::mouseClick(m_dock->m_pExpertModeButton, Qt::LeftButton);
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          List()->visualItemRect(Row(0)).center());
+        catalogue.Remove();
+        ASSERT_EQ(m_dock->m_pParameterStackedWidget->currentIndex(), index);
+        auto* page = qobject_cast<QGroupBox*>(m_dock->m_pParameterStackedWidget->currentWidget());
+        ASSERT_TRUE(page && page->isVisible());
+        EXPECT_EQ(page->title(), QString::fromUtf8(language.heading));
+
+        // Where the theme's style draws the heading, and how wide it has to be to show whole.
+        QStyleOptionGroupBox option;
+        option.initFrom(page);
+        option.text = page->title();
+        option.textAlignment = page->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect heading =
+            page->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, page);
+        EXPECT_LE(page->fontMetrics().horizontalAdvance(page->title()), heading.width());
+        EXPECT_LE(heading.right(), page->contentsRect().right());
+
+        // The first slider row (its captions above the bar) begins below the heading.
+        const HDRPostProcessingDockWidget::SParameterSet& set = m_dock->m_aParameterSets[index];
+        ASSERT_FALSE(set.m_aSliders.isEmpty());
+        HDRSlider* first = set.m_aSliders[0];
+        ASSERT_TRUE(first->isVisible());
+        const QRect row(first->mapTo(page, QPoint(0, 0)), first->size());
+        EXPECT_GT(row.top(), heading.bottom()) << "heading " << heading.bottom() << ", row " << row.top();
+        window_grab_support::GrabInto(QStringLiteral("ui_postprocessing-grabs"), page,
+                                      QStringLiteral("operator_page_") + QLatin1String(language.locale));
+        m_dock->m_pCurrentPostProcessing = nullptr;
+    }
+}
+} // namespace operator_page_test
