@@ -891,15 +891,6 @@ void HDRMainWindow::NoteHook(const char* name)
     m_listHookCalls.append(QLatin1String(name));
 }
 
-void HDRMainWindow::CalcWebAnim(bool upload, int mode, int quality, int a, int b, int c, int d, int e,
-                                const QString& author, const QString& title)
-{
-    std::printf("CalcWebAnim: %d %d %d %d %d %d %d %d \"%s\" \"%s\"\n", upload ? 1 : 0, mode, quality, a, b, c, d,
-                e, author.toUtf8().constData(), title.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-
 void HDRMainWindow::pathToFolderSettings(const QString& path, const QString& key, bool isFile)
 {
     ThemeSettings::pathToFolderSettings(path, key, isFile);

@@ -345,11 +345,12 @@ public:
     QGroupBox* m_pStencilGroupBox = nullptr;
     QPushButton* m_pStencilOpenButton = nullptr;
     QPushButton* m_pStencilViewButton = nullptr;
+    // The web animation area: built, never shown (the editor writes no web animations).
     QGroupBox* m_pWebAnimGroupBox = nullptr;
     // The look panels that expert mode shows, each folded into a section of its own (grey conversion,
-    // film type, light effect, structure, optimiser, retouch, web animation); their open states live
-    // in "collapsibles.ini".
-    static constexpr int kLookSections = 7;
+    // film type, light effect, structure, optimiser, retouch); their open states live in
+    // "collapsibles.ini".
+    static constexpr int kLookSections = 6;
     HDRCollapsible* m_apLookCollapsibles[kLookSections] = {};
     QGroupBox* LookPanel(int section) const;
     QPushButton* m_pExportLRButton = nullptr;
@@ -447,7 +448,6 @@ public slots:
     void structureSliderChanged();
     void structureTypToZeroButtonClicked();
     void structureTypToFullButtonClicked();
-    void webAnimSaveButtonClicked();
     void exportLRButtonClicked();
     void exportPSButtonClicked();
     void exportPSEButtonClicked();
