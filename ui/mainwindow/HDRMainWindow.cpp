@@ -349,7 +349,12 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
         m_pGeometryPainter = new CGeometryPainter(this);
         m_pGeometryPainter->SetHost(this);
     });
-    Timed("createStencilPainterWindow", [this] { m_pStencilPainter = new CStencilPainter(this); });
+    Timed("createStencilPainterWindow",
+          [this]
+          {
+              m_pStencilPainter = new CStencilPainter(this);
+              ConnectRetouchSwitch(m_pPostProcessingDockWidget, m_pStencilPainter);
+          });
     Timed("createSequencePlayerWindow",
           [this]
           {

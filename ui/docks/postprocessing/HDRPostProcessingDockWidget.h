@@ -386,6 +386,9 @@ signals:
                               int colour0, int colour1, int colour2, int colour3);
     void tileFilmTypeChanged(int id);
     void tileGreyScaleChanged(float hue, float intensity);
+    // The retouch switch beside "Korrekturfenster Öffnen" was set (by a click, or on after the stencil
+    // painter ran): the stencils apply to the result while it is on.
+    void stencilSwitchChanged(bool on);
 
 public slots:
     void parameterValueChanged();
@@ -475,7 +478,6 @@ private:
     void InitializeOptimizerArea();
     void InitializeColorTones();
     void InitializeStencilPainter();
-    // Stencil copy mode := the view switch's state; returns that state.
     void InitializeWebAnimArea();
     void InitializeFilterStack(QWidget* parent);
     // Puts each look panel into a collapsed section in the panel's place.
