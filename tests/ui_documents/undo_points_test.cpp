@@ -263,7 +263,8 @@ TEST_F(UndoPoints, GetUndoOfOnePointOpensItAndDeletesIt)
 }
 
 // A point loaded from the timeline opens a new document, which hides the timeline: its menu entry is
-// unchecked with it, and one click opens it again. Closed with its own button, likewise.
+// unchecked with it, and one click opens it again. Closed with its own button, likewise; made floating,
+// it stays checked.
 TEST_F(UndoPoints, OneClickOpensTheTimelineAgainAfterAPointWasLoadedFromIt)
 {
     w->timelineAct->setChecked(false);
@@ -288,6 +289,13 @@ TEST_F(UndoPoints, OneClickOpensTheTimelineAgainAfterAPointWasLoadedFromIt)
     EXPECT_TRUE(dock->m_vLabels[0]->m_bChecked);
     window_grab_support::GrabInto(QStringLiteral("ui_documents"), w, QStringLiteral("timeline_open_after_load"));
 
+    // Made floating and docked again (each hides and shows it), it stays open and checked.
+    for (bool floating : {true, false})
+    {
+        dock->setFloating(floating);
+        EXPECT_TRUE(dock->isVisible()) << floating;
+        EXPECT_TRUE(w->timelineAct->isChecked()) << floating;
+    }
     ASSERT_TRUE(dock->close());
     EXPECT_FALSE(w->timelineAct->isChecked());
     ClickTimelineEntry();

@@ -434,4 +434,7 @@ void HDRTimelineDockWidget::hideEvent(QHideEvent* event)
 void HDRTimelineDockWidget::showEvent(QShowEvent* event)
 {
     QDockWidget::showEvent(event);
+    // A window shown again from the task bar is no showing of the timeline's own.
+    if (!event->spontaneous())
+        emit SigShown();
 }

@@ -74,8 +74,9 @@ public:
 
 signals:
     // The timeline was closed or hidden, by its close button or by the program (a new document hides
-    // it): the menu's check mark follows.
+    // it), or shown: the menu's check mark follows. Making it floating or docking it hides and shows it.
     void SigClosed();
+    void SigShown();
 
 public slots:
     void labelEntered();

@@ -379,6 +379,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pTimelineDock->hide();
               connect(m_pTimelineDock, &HDRTimelineDockWidget::SigClosed, m_pWindowState,
                       &HDRWindowState::TimelineClosed);
+              connect(m_pTimelineDock, &HDRTimelineDockWidget::SigShown, m_pWindowState,
+                      &HDRWindowState::TimelineShown);
           });
     Timed("createRAWModule",
           [this]
