@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 
 #include <algorithm>
@@ -74,7 +75,12 @@ bool CUndoPoint::ReadThumbnail(const QString& path, std::vector<unsigned short>*
 
 QString CUndoPoint::StampText(const QDateTime& when)
 {
-    return when.date().toString(Qt::TextDate) + QStringLiteral(" - ") + when.time().toString(Qt::TextDate);
+    // The default locale is the interface's language; its long date form with the names shortened
+    // keeps the timeline's entries narrow.
+    const QLocale language;
+    QString format = language.dateFormat(QLocale::LongFormat);
+    format.replace(QStringLiteral("dddd"), QStringLiteral("ddd")).replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    return language.toString(when.date(), format) + QStringLiteral(" - ") + when.time().toString(Qt::TextDate);
 }
 
 bool CUndoPoint::Fit(int w, int h, int tw, int th, int* sw, int* sh)

@@ -31,7 +31,8 @@ public:
     // file of at least that size (read without waiting on a FIFO); false, and *thumb as it was, otherwise.
     static bool ReadThumbnail(const QString& path, std::vector<unsigned short>* thumb);
 
-    // The time stamp text of a point: the date and the time in Qt's text form, joined by " - ".
+    // The time stamp text of a point: the date as the interface's language writes it, with short day
+    // and month names ("Do., 17. Dez. 2026", "jeu. 17 déc. 2026"), and the time, joined by " - ".
     static QString StampText(const QDateTime& when);
 
     // The size a w x h picture takes inside tw x th: shrunk in steps of 0.9999 while it is too large,

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QImage>
+#include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -108,6 +109,26 @@ TEST(UndoPoint, NoPreviewWithoutATimelineSize)
     ASSERT_EQ(out.size(), size_t(4 * 3 * 3));
     for (size_t i = 0; i < out.size(); ++i)
         EXPECT_EQ(out[i], (i % 3 == 0 ? 0x3a00 : i % 3 == 1 ? 0x5c00 : 0x7e00));
+}
+
+// A point's time stamp speaks the interface's language (the default locale), not Qt's English text form.
+TEST(UndoPoint, TheTimeStampFollowsTheInterfaceLanguage)
+{
+    const QLocale before;
+    const QDateTime when(QDate(2026, 12, 17), QTime(22, 5, 9));
+    const struct
+    {
+        const char* language;
+        const char* stamp;
+    } cases[] = {{"de_DE", "Do., 17. Dez. 2026 - 22:05:09"},
+                 {"fr_FR", "jeu. 17 déc. 2026 - 22:05:09"},
+                 {"en_GB", "Thu, 17 Dec 2026 - 22:05:09"}};
+    for (const auto& c : cases)
+    {
+        QLocale::setDefault(QLocale(QLatin1String(c.language)));
+        EXPECT_EQ(CUndoPoint::StampText(when), QString::fromUtf8(c.stamp)) << c.language;
+    }
+    QLocale::setDefault(before);
 }
 
 // The project (flagged as undo), its data folder, the preview, the thumbnail and the time stamp

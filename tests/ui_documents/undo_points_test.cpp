@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "project/CProjectFile.h"
+#include "project/CUndoPoint.h"
 #include "host/IHostServices.h"
 #include "MP_calc.h"
 #include "docks/exposure/HDRExposureLabel.h"
@@ -109,6 +111,15 @@ protected:
         w->Document()->Series()->m_vecExposures[0]->m_psManualWeightMap[7] = value;
     }
     QString IconName() const { return w->getUndoAct->icon().name(); }
+    // Clicks "Timeline" in the opened "Ansicht" menu.
+    void ClickTimelineEntry()
+    {
+        w->viewMenu->popup(QPoint(10, 10));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w->viewMenu));
+        ASSERT_TRUE(w->timelineAct->isEnabled());
+        QTest::mouseClick(w->viewMenu, Qt::LeftButton, Qt::NoModifier,
+                          w->viewMenu->actionGeometry(w->timelineAct).center());
+    }
 
     static documents_support::CResettableWindow s_window;
     QTemporaryDir m_files;
@@ -132,10 +143,7 @@ TEST_F(UndoPoints, SetElevenPointsWithTheirFilesIconsAndTimeline)
     MP_UI_SetBufferCompressionMode(0);
     MP_UI_SetUseMultithreadingMode(0);
     // The user shows the timeline from the "Ansicht" menu.
-    w->viewMenu->popup(QPoint(10, 10));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->viewMenu));
-    ASSERT_TRUE(w->timelineAct->isEnabled());
-    QTest::mouseClick(w->viewMenu, Qt::LeftButton, Qt::NoModifier, w->viewMenu->actionGeometry(w->timelineAct).center());
+    ClickTimelineEntry();
     EXPECT_TRUE(w->timelineAct->isChecked());
     EXPECT_TRUE(w->m_pTimelineDock->isVisible());
     EXPECT_EQ(w->Document()->UndoLevel(), -1);
@@ -202,10 +210,7 @@ TEST_F(UndoPoints, TimelineDocksInTheWindowAndListsThePointsSetBeforeItOpened)
     ASSERT_EQ(w->Document()->UndoLevel(), 0);
     HDRTimelineDockWidget* dock = w->m_pTimelineDock;
     ASSERT_FALSE(dock->isVisible());
-    w->viewMenu->popup(QPoint(10, 10));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->viewMenu));
-    QTest::mouseClick(w->viewMenu, Qt::LeftButton, Qt::NoModifier,
-                      w->viewMenu->actionGeometry(w->timelineAct).center());
+    ClickTimelineEntry();
     ASSERT_TRUE(dock->isVisible());
     EXPECT_FALSE(dock->isWindow());
     EXPECT_FALSE(dock->isFloating());
@@ -255,6 +260,86 @@ TEST_F(UndoPoints, GetUndoOfOnePointOpensItAndDeletesIt)
     EXPECT_EQ(IconName(), QStringLiteral("UndoLaden"));
     EXPECT_TRUE(w->m_pTimelineDock->m_vLabels.isEmpty());
     EXPECT_TRUE(w->Document()->ProjectPath().isEmpty());
+}
+
+// A point loaded from the timeline opens a new document, which hides the timeline: its menu entry is
+// unchecked with it, and one click opens it again. Closed with its own button, likewise; made floating,
+// it stays checked.
+TEST_F(UndoPoints, OneClickOpensTheTimelineAgainAfterAPointWasLoadedFromIt)
+{
+    w->timelineAct->setChecked(false);
+    LoadBracket();
+    for (short n = 0; n < 2; ++n)
+    {
+        Change(n + 1);
+        Click(w->setUndoAct);
+    }
+    HDRTimelineDockWidget* dock = w->m_pTimelineDock;
+    ClickTimelineEntry();
+    ASSERT_TRUE(dock->isVisible());
+    ASSERT_EQ(dock->m_vLoadButtons.size(), 2);
+    QTest::mouseClick(dock->m_vLoadButtons[0], Qt::LeftButton);
+    ASSERT_NE(w->Document()->Series(), nullptr);
+    EXPECT_TRUE(dock->isHidden());
+    EXPECT_FALSE(w->timelineAct->isChecked());
+    ClickTimelineEntry();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(w->timelineAct->isChecked());
+    EXPECT_EQ(dock->m_vLabels.size(), 2);
+    EXPECT_TRUE(dock->m_vLabels[0]->m_bChecked);
+    window_grab_support::GrabInto(QStringLiteral("ui_documents"), w, QStringLiteral("timeline_open_after_load"));
+
+    // Made floating and docked again (each hides and shows it), it stays open and checked.
+    for (bool floating : {true, false})
+    {
+        dock->setFloating(floating);
+        EXPECT_TRUE(dock->isVisible()) << floating;
+        EXPECT_TRUE(w->timelineAct->isChecked()) << floating;
+    }
+    ASSERT_TRUE(dock->close());
+    EXPECT_FALSE(w->timelineAct->isChecked());
+    ClickTimelineEntry();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(w->timelineAct->isChecked());
+}
+
+// The entries' dates are written as the interface's language writes them, in German as in French.
+TEST_F(UndoPoints, TimelineDatesFollowTheInterfaceLanguage)
+{
+    window_grab_support::UseProgramIcons();
+    const QLocale before;
+    w->timelineAct->setChecked(false);
+    LoadBracket();
+    HDRTimelineDockWidget* dock = w->m_pTimelineDock;
+    ClickTimelineEntry();
+    ASSERT_TRUE(dock->isVisible());
+    for (const char* language : {"de_DE", "fr_FR"})
+    {
+        SCOPED_TRACE(language);
+        const QLocale locale{QLatin1String(language)};
+        QLocale::setDefault(locale);
+        // The day may turn while the point is set: either day's date is right.
+        const QDate first = QDate::currentDate();
+        Change(short(dock->m_vLabels.size() + 1));
+        Click(w->setUndoAct);
+        const QDate last = QDate::currentDate();
+        ASSERT_FALSE(dock->m_vGroupBoxes.isEmpty());
+        const QString title = dock->m_vGroupBoxes.last()->title();
+        const QString date = title.section(QStringLiteral(" - "), 0, 0);
+        EXPECT_TRUE(date == CUndoPoint::StampText(QDateTime(first, QTime())).section(QStringLiteral(" - "), 0, 0) ||
+                    date == CUndoPoint::StampText(QDateTime(last, QTime())).section(QStringLiteral(" - "), 0, 0))
+            << title.toStdString();
+        EXPECT_TRUE(date.contains(locale.monthName(last.month(), QLocale::ShortFormat)) ||
+                    date.contains(locale.monthName(first.month(), QLocale::ShortFormat)))
+            << title.toStdString();
+        EXPECT_FALSE(date.contains(QLocale::c().dayName(last.dayOfWeek(), QLocale::ShortFormat))) << title.toStdString();
+        EXPECT_EQ(title, QSettings(Point(w->Document()->UndoLevel()) + "/datetime.ini", QSettings::IniFormat)
+                             .value("datetime")
+                             .toString());
+        window_grab_support::GrabInto(QStringLiteral("ui_documents"), dock,
+                                      QStringLiteral("timeline_dates_") + QLatin1String(language));
+    }
+    QLocale::setDefault(before);
 }
 
 // The timeline's load button opens point 1 of three and keeps all entries; "Projekt speichern" then

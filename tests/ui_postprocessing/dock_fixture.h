@@ -77,14 +77,6 @@ public:
         return result;
     }
     HDRAlgorithmBrowser* VariantsBrowser() override { return browser; }
-    void CalcWebAnim(bool upload, int mode, int quality, int a, int b, int c, int d, int e, const QString& author,
-                     const QString& title) override
-    {
-        QStringList args;
-        for (int v : {int(upload), mode, quality, a, b, c, d, e})
-            args << QString::number(v);
-        webAnims << (args + QStringList{author, title});
-    }
     void SendToImportApplication() override { ++sends; }
     // The save question the dock asked for by the time it leaves (-1: it asked for none).
     void exit() override { exitAskMode << askForSave; }
@@ -112,7 +104,6 @@ public:
     QString folder;
     int highlights = 0, geometryEdits = 0, texturePicks = 0, previewToggles = 0, merges = 0;
     int textureAnswer = -1;
-    QList<QStringList> webAnims;
     int sends = 0;
     // The ask-to-save setting seen by each exit.
     QList<int> exitAskMode;

@@ -1,5 +1,6 @@
 // The look panels in expert mode: each in a folded section of its own that keeps its open state in
-// "collapsibles.ini", hidden in finishing mode; and what each panel does to the rendered picture.
+// "collapsibles.ini", hidden in finishing mode, the web animation area hidden in both modes; and what
+// each panel does to the rendered picture.
 #include <QComboBox>
 #include <QLabel>
 #include <QDir>
@@ -61,7 +62,7 @@ TEST_F(LookSections, ExpertModeShowsThePanelsInFoldedSectionsThatRememberTheirSt
 {
     const char* const titles[HDRPostProcessingDockWidget::kLookSections] = {
         "Grauwandlung", "Filmtyp", "Lichtwirkung", "Struktur-Assistent", "Optimierungs-Assistent",
-        "Kratzer/Sensorverunreinigungen", "Web-Animationen"};
+        "Kratzer/Sensorverunreinigungen"};
     for (int i = 0; i < HDRPostProcessingDockWidget::kLookSections; ++i)
     {
         EXPECT_FALSE(Section(i)->isVisible()) << titles[i];
@@ -75,6 +76,9 @@ TEST_F(LookSections, ExpertModeShowsThePanelsInFoldedSectionsThatRememberTheirSt
         EXPECT_FALSE(Section(i)->IsOpened()) << titles[i];
         EXPECT_FALSE(m_dock->LookPanel(i)->isVisible()) << titles[i];
     }
+    // The editor writes no web animations: their area has no section and stays hidden.
+    EXPECT_TRUE(m_dock->m_pWebAnimGroupBox->isHidden());
+    EXPECT_EQ(m_dock->m_pWebAnimGroupBox->parentWidget(), m_dock->m_pContentWidget);
     // Opened by a click on the header; the state goes into "collapsibles.ini" and comes back from it.
     ClickHeader(0);
     ClickHeader(3);
@@ -104,9 +108,11 @@ TEST_F(LookSections, ExpertModeShowsThePanelsInFoldedSectionsThatRememberTheirSt
     for (int i = 0; i < HDRPostProcessingDockWidget::kLookSections; ++i)
         EXPECT_FALSE(Section(i)->isVisible()) << titles[i];
     EXPECT_TRUE(m_dock->m_pGreyScaleGroupBox->isHidden());
+    EXPECT_TRUE(m_dock->m_pWebAnimGroupBox->isHidden());
     ClickExpert();
     EXPECT_TRUE(m_dock->m_pGreyScaleGroupBox->isVisible());
     EXPECT_FALSE(m_dock->m_pFilmTypeGroupBox->isVisible());
+    EXPECT_TRUE(m_dock->m_pWebAnimGroupBox->isHidden());
 }
 
 // Each look panel, used by clicks, changes the picture of the bound stack as the document renders it,

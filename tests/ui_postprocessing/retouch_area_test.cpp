@@ -153,11 +153,22 @@ TEST_F(RetouchArea, OpeningOutsidePreviewModeTogglesItOnAndBack)
 TEST_F(RetouchArea, TheViewSwitchRenders)
 {
     ShowArea();
+    // The switch is told before the render, which then takes the stencils in or out.
+    QObject::connect(m_dock.get(), &HDRPostProcessingDockWidget::stencilSwitchChanged, m_dock.get(),
+                     [this](bool on) { m_events << (on ? QStringLiteral("on") : QStringLiteral("off")); });
     QTest::mouseClick(m_dock->m_pStencilViewButton, Qt::LeftButton);
     EXPECT_FALSE(m_dock->m_pStencilViewButton->isChecked());
-    EXPECT_EQ(m_events, QStringList{"render"});
+    EXPECT_EQ(m_events, (QStringList{"off", "render"}));
     EXPECT_TRUE(m_stack.m_bChanged && m_stack.m_bSettingsChanged);
     QTest::mouseClick(m_dock->m_pStencilViewButton, Qt::LeftButton);
-    EXPECT_EQ(m_events, (QStringList{"render", "render"}));
+    EXPECT_EQ(m_events, (QStringList{"off", "render", "on", "render"}));
+    // The painter's run leaves it on.
+    m_host.painterAnswer = true;
+    QTest::mouseClick(m_dock->m_pStencilViewButton, Qt::LeftButton);
+    m_events.clear();
+    COptions::getInstance()->m_bPreviewMode = true;
+    QTest::mouseClick(m_dock->m_pStencilOpenButton, Qt::LeftButton);
+    EXPECT_TRUE(m_dock->m_pStencilViewButton->isChecked());
+    EXPECT_EQ(m_events, (QStringList{"render", "on", "render"}));
 }
 } // namespace

@@ -1,4 +1,5 @@
-// The web animation area: the quality every slider position passes, and the ten settings in order.
+// The web animation area: built with its texts and quality, and never shown, since the editor writes
+// no web animations.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -12,30 +13,25 @@ class WebArea : public looks_fixture::LookTest
 {
 };
 
-TEST_F(WebArea, StartsHiddenWithEmptyTextsAndQualityEighty)
+// Hidden from the start and in both of the dock's modes, while the look panels of expert mode show.
+TEST_F(WebArea, StaysHiddenInBothModesWithEmptyTextsAndQualityEighty)
 {
-    EXPECT_FALSE(m_dock->m_pWebAnimGroupBox->isVisible());
+    EXPECT_TRUE(m_dock->m_pWebAnimGroupBox->isHidden());
     EXPECT_EQ(m_dock->m_pWebAnimQualitySlider->GetValueInt(), 80);
     EXPECT_TRUE(m_dock->m_pWebAnimTitleLineEdit->text().isEmpty());
-    m_dock->m_pWebAnimSaveButton->click();
-    ASSERT_EQ(m_host.webAnims.size(), 1);
-    EXPECT_EQ(m_host.webAnims[0], QStringList({"0", "1", "80", "0", "0", "0", "0", "0", "", ""}));
+    EXPECT_TRUE(m_dock->m_pWebAnimAuthorLineEdit->text().isEmpty());
+    for (QPushButton* mode : {m_dock->m_pExpertModeButton, m_dock->m_pFinishModeButton, m_dock->m_pExpertModeButton})
+    {
+        QTest::mouseClick(mode, Qt::LeftButton);
+        EXPECT_TRUE(m_dock->m_pWebAnimGroupBox->isHidden()) << mode->text().toStdString();
+        EXPECT_EQ(m_dock->m_apLookCollapsibles[0]->isVisible(), mode == m_dock->m_pExpertModeButton);
+    }
     EXPECT_EQ(m_renders, 0);
     EXPECT_EQ(Restarts(), 0);
 }
 
-TEST_F(WebArea, EveryQualityPositionPassesItself)
-{
-    for (int position = 10; position <= 100; ++position)
-    {
-        m_dock->m_pWebAnimQualitySlider->SetValueInt(position);
-        m_dock->m_pWebAnimSaveButton->click();
-        ASSERT_EQ(m_host.webAnims.size(), position - 9);
-        EXPECT_EQ(m_host.webAnims.back()[2], QString::number(position));
-    }
-}
-
-TEST_F(WebArea, TypedTitleAndAuthorArePassedLast)
+// The area as it is built, with a title and an author typed, for a look at it.
+TEST_F(WebArea, TypedTitleAndAuthorShowInTheBuiltArea)
 {
     m_dock->m_pWebAnimGroupBox->show();
     QCoreApplication::processEvents();
@@ -43,10 +39,8 @@ TEST_F(WebArea, TypedTitleAndAuthorArePassedLast)
     QTest::keyClicks(m_dock->m_pWebAnimTitleLineEdit, QStringLiteral("Straße bei Nacht"));
     m_dock->m_pWebAnimAuthorLineEdit->setFocus();
     QTest::keyClicks(m_dock->m_pWebAnimAuthorLineEdit, QStringLiteral("Jana"));
-    QTest::mouseClick(m_dock->m_pWebAnimSaveButton, Qt::LeftButton);
-    ASSERT_EQ(m_host.webAnims.size(), 1);
-    EXPECT_EQ(m_host.webAnims[0],
-              QStringList({"0", "1", "80", "0", "0", "0", "0", "0", "Jana", QStringLiteral("Straße bei Nacht")}));
+    EXPECT_EQ(m_dock->m_pWebAnimTitleLineEdit->text(), QStringLiteral("Straße bei Nacht"));
+    EXPECT_EQ(m_dock->m_pWebAnimAuthorLineEdit->text(), QStringLiteral("Jana"));
     GrabPanel(m_dock->m_pWebAnimGroupBox, QStringLiteral("web_area"));
 }
 } // namespace

@@ -1,11 +1,14 @@
 // The selective painter in the main window: its entry in "Bearbeiten", the box without a
 // post-processing result, a run over the result with the painter's own textures loaded, its keys, the
-// series' turns reaching the masks, the masks saved with the project, and a new project clearing them.
+// series' turns reaching the masks, the masks saved with the project, and a new project clearing them;
+// the stencil painter's retouch and its switch in the result, the project and the undo point.
 #include <QAction>
 #include "windows/tools/CToolWindowOpeners.h"
 #include "document/CDocument.h"
 #include <QDir>
 #include <QMenu>
+#include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
@@ -347,6 +350,56 @@ protected:
         ASSERT_EQ(MP_UI_CalcSPEffects(&record), 0);
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), shown->Data()));
     }
+    // Runs the stencil painter from the retouch area's button: one stencil copies a disc from the right
+    // onto the left, then the window's finish button ends the run. The dock turns the event loop before
+    // the window opens: the steps wait until it is shown.
+    void PlaceOneStencil(bool grab)
+    {
+        CStencilPainter* stencils = w->m_pStencilPainter;
+        HDRPostProcessingDockWidget* dock = w->m_pPostProcessingDockWidget;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, stencils,
+                         [stencils, &poll, grab]
+                         {
+                             if (!stencils->isVisible())
+                                 return;
+                             poll.stop();
+                             SStencilData d;
+                             d.fDstPosRel = QPointF(0.3, 0.5);
+                             d.fSrcPosRel = QPointF(0.7, 0.4);
+                             d.fRadiusRel = 0.05f;
+                             d.bBestMatch = false;
+                             stencils->m_pStencilLabel->SetStencilData(0, d);
+                             stencils->OnUpdate();
+                             if (grab)
+                                 window_grab_support::GrabInto(QStringLiteral("selectivepainter_grabs"), stencils,
+                                                               QStringLiteral("stencil_window_one_stencil"));
+                             QTest::mouseClick(stencils->m_pFinishButton, Qt::LeftButton);
+                         });
+        poll.start(5);
+        dock->m_pStencilGroupBox->show();
+        QTest::mouseClick(dock->m_pStencilOpenButton, Qt::LeftButton);
+        w->Document()->FinishRenders();
+    }
+    // The shown result is the picture before the retouch with the painter's one stencil copied over it
+    // (retouched), or that picture as it is.
+    void ExpectTheStencilInTheResult(bool retouched) const
+    {
+        const std::vector<unsigned short> before = Copy(w->Document()->ResultSamplesBeforeRetouch());
+        std::vector<unsigned short> expected = before;
+        const SharedSamples now = w->Document()->ResultSamples();
+        ASSERT_TRUE(now);
+        ASSERT_EQ(expected.size(), now->SampleCount());
+        const SStencilRawData& set = w->m_pStencilPainter->m_pStencilLabel->GetStencilRawData();
+        ASSERT_EQ(set.uiNumStencils, 1u);
+        if (retouched)
+        {
+            MP_UI_StencilCopyAll(1, set.fDstPosX, set.fDstPosY, set.fRadiusRel, set.fSrcPosX, set.fSrcPosY,
+                                 now->Size().width(), now->Size().height(), expected.data(), before.data());
+            EXPECT_NE(expected, before);
+        }
+        EXPECT_EQ(Copy(now), expected);
+    }
     static void ExpectBrighterInsideOnly(const SByMask& r)
     {
         EXPECT_GT(r.strongest, 16000);
@@ -471,30 +524,7 @@ TEST_F(SePaResult, AnAcceptedRetouchIsInTheResultTheFileAndTheProject)
     const std::vector<unsigned short> unretouched = Copy(w->Document()->ResultSamples());
     CStencilPainter* stencils = w->m_pStencilPainter;
     HDRPostProcessingDockWidget* dock = w->m_pPostProcessingDockWidget;
-    // One stencil copies a disc from the right onto the left; the window's finish button ends the run.
-    // The dock turns the event loop before the window opens: the steps wait until it is shown.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, stencils,
-                       [stencils, &poll]
-                       {
-                           if (!stencils->isVisible())
-                               return;
-                           poll.stop();
-                           SStencilData d;
-                           d.fDstPosRel = QPointF(0.3, 0.5);
-                           d.fSrcPosRel = QPointF(0.7, 0.4);
-                           d.fRadiusRel = 0.05f;
-                           d.bBestMatch = false;
-                           stencils->m_pStencilLabel->SetStencilData(0, d);
-                           stencils->OnUpdate();
-                           window_grab_support::GrabInto(QStringLiteral("selectivepainter_grabs"), stencils,
-                                                         QStringLiteral("stencil_window_one_stencil"));
-                           QTest::mouseClick(stencils->m_pFinishButton, Qt::LeftButton);
-                       });
-    poll.start(5);
-    dock->m_pStencilGroupBox->show();
-    QTest::mouseClick(dock->m_pStencilOpenButton, Qt::LeftButton);
-    w->Document()->FinishRenders();
+    PlaceOneStencil(true);
     EXPECT_EQ(stencils->GetNumStencils(), 1u);
 
     const SharedSamples shown = w->Document()->ResultSamples();
@@ -527,20 +557,6 @@ TEST_F(SePaResult, AnAcceptedRetouchIsInTheResultTheFileAndTheProject)
 
     // An undo point and a project bring it back: the result is the stencil copy over the picture before
     // the retouch.
-    const auto expectRetouched = [&]
-    {
-        std::vector<unsigned short> again = Copy(w->Document()->ResultSamplesBeforeRetouch());
-        const std::vector<unsigned short> before = again;
-        const SharedSamples now = w->Document()->ResultSamples();
-        ASSERT_TRUE(now);
-        ASSERT_EQ(again.size(), now->SampleCount());
-        const SStencilRawData& set = stencils->m_pStencilLabel->GetStencilRawData();
-        ASSERT_EQ(set.uiNumStencils, 1u);
-        MP_UI_StencilCopyAll(1, set.fDstPosX, set.fDstPosY, set.fRadiusRel, set.fSrcPosX, set.fSrcPosY,
-                             now->Size().width(), now->Size().height(), again.data(), before.data());
-        EXPECT_NE(again, before);
-        EXPECT_EQ(Copy(now), again);
-    };
     w->SaveUndo();
     const int level = w->Document()->UndoLevel();
     const QString project = m_home.path() + QStringLiteral("/Retouched.lumivexProject");
@@ -551,10 +567,79 @@ TEST_F(SePaResult, AnAcceptedRetouchIsInTheResultTheFileAndTheProject)
     w->openProject(project);
     w->Document()->FinishRenders();
     EXPECT_EQ(stencils->GetNumStencils(), 1u);
-    expectRetouched();
+    ExpectTheStencilInTheResult(true);
     ASSERT_TRUE(w->RestoreTimeline(level));
     w->Document()->FinishRenders();
-    expectRetouched();
+    ExpectTheStencilInTheResult(true);
+}
+
+// The retouch switch beside "Korrekturfenster Öffnen" comes back as the user left it, off as on, from
+// the project and from the undo point, and the result follows it; a project written without the
+// switch has the stencils on. Before each reload the switch is clicked the other way.
+TEST_F(SePaResult, TheRetouchSwitchComesBackWithTheProjectAndTheUndoPoint)
+{
+    LoadAndPostProcess();
+    PlaceOneStencil(false);
+    CStencilPainter* stencils = w->m_pStencilPainter;
+    QPushButton* retouchSwitch = w->m_pPostProcessingDockWidget->m_pStencilViewButton;
+    ASSERT_EQ(stencils->GetNumStencils(), 1u);
+    ASSERT_TRUE(retouchSwitch->isChecked());
+    const QString project = m_home.path() + QStringLiteral("/Switch.lumivexProject");
+    const QString enabledKey = QStringLiteral("StencilPainter/Enabled");
+    const auto setSwitch = [&](bool on)
+    {
+        if (retouchSwitch->isChecked() != on)
+            QTest::mouseClick(retouchSwitch, Qt::LeftButton);
+        ASSERT_EQ(retouchSwitch->isChecked(), on);
+        w->Document()->FinishRenders();
+        ExpectTheStencilInTheResult(on);
+    };
+    const auto expectSwitch = [&](bool on)
+    {
+        w->Document()->FinishRenders();
+        EXPECT_EQ(stencils->GetNumStencils(), 1u);
+        EXPECT_EQ(retouchSwitch->isChecked(), on);
+        EXPECT_EQ(stencils->IsStencilsEnabled(), on);
+        ExpectTheStencilInTheResult(on);
+    };
+    const auto reopen = [&]
+    {
+        ASSERT_TRUE(w->newProject());
+        EXPECT_EQ(stencils->GetNumStencils(), 0u);
+        w->openProject(project);
+    };
+    for (bool on : {false, true})
+    {
+        SCOPED_TRACE(on ? "switched on" : "switched off");
+        setSwitch(on);
+        w->SaveUndo();
+        const int level = w->Document()->UndoLevel();
+        w->Document()->SetProjectPath(project);
+        ASSERT_TRUE(w->saveProjectFile());
+        EXPECT_EQ(QSettings(project, QSettings::IniFormat).value(enabledKey).toBool(), on);
+
+        setSwitch(!on);
+        reopen();
+        expectSwitch(on);
+        if (!on)
+            window_grab_support::GrabInto(QStringLiteral("selectivepainter_grabs"),
+                                          w->m_pPostProcessingDockWidget->m_pStencilGroupBox,
+                                          QStringLiteral("retouch_switch_off_after_open"));
+        setSwitch(!on);
+        ASSERT_TRUE(w->RestoreTimeline(level));
+        expectSwitch(on);
+    }
+
+    // Written before the switch was kept: no "Enabled", and the stencils apply.
+    setSwitch(false);
+    ASSERT_TRUE(w->saveProjectFile());
+    {
+        QSettings file(project, QSettings::IniFormat);
+        ASSERT_TRUE(file.contains(enabledKey));
+        file.remove(enabledKey);
+    }
+    reopen();
+    expectSwitch(true);
 }
 
 TEST_F(SePaResult, MasksOfAnotherShapeAreLeftOutWithAMessage)

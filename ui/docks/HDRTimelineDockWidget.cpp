@@ -1,7 +1,6 @@
 #include "docks/HDRTimelineDockWidget.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -16,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -423,13 +423,18 @@ void HDRTimelineDockWidget::labelLeft()
 {
 }
 
-void HDRTimelineDockWidget::closeEvent(QCloseEvent* event)
+void HDRTimelineDockWidget::hideEvent(QHideEvent* event)
 {
-    emit SigClosed();
-    QDockWidget::closeEvent(event);
+    QDockWidget::hideEvent(event);
+    // Hidden itself, by any means; a minimised window hides it along without that.
+    if (isHidden())
+        emit SigClosed();
 }
 
 void HDRTimelineDockWidget::showEvent(QShowEvent* event)
 {
     QDockWidget::showEvent(event);
+    // A window shown again from the task bar is no showing of the timeline's own.
+    if (!event->spontaneous())
+        emit SigShown();
 }

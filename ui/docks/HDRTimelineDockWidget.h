@@ -12,11 +12,11 @@
 
 class HDRExposureLabel;
 class ITimelineDockHost;
-class QCloseEvent;
 class QGroupBox;
 class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
+class QHideEvent;
 class QShowEvent;
 
 class HDRTimelineDockWidget : public QDockWidget
@@ -73,7 +73,10 @@ public:
     QVector<QString> m_vToolTips;
 
 signals:
+    // The timeline was closed or hidden, by its close button or by the program (a new document hides
+    // it), or shown: the menu's check mark follows. Making it floating or docking it hides and shows it.
     void SigClosed();
+    void SigShown();
 
 public slots:
     void labelEntered();
@@ -82,7 +85,7 @@ public slots:
     void deleteButtonClicked();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

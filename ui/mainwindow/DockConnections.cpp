@@ -2,6 +2,9 @@
 
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
+#include "windows/stencil/CStencilPainter.h"
+
+#include <QPushButton>
 
 void ConnectPostProcessingToGallery(HDRPostProcessingDockWidget* dock, HDRPresetsDockWidget* gallery)
 {
@@ -17,4 +20,16 @@ void ConnectPostProcessingToGallery(HDRPostProcessingDockWidget* dock, HDRPreset
                      &HDRPresetsDockWidget::SetAllFilmTypes);
     QObject::connect(dock, &HDRPostProcessingDockWidget::tileGreyScaleChanged, gallery,
                      &HDRPresetsDockWidget::SetAllGreyScale);
+}
+
+void ConnectRetouchSwitch(HDRPostProcessingDockWidget* dock, CStencilPainter* painter)
+{
+    if (!dock || !painter)
+        return;
+    QObject::connect(dock, &HDRPostProcessingDockWidget::stencilSwitchChanged, painter,
+                     &CStencilPainter::SetStencilsEnabled);
+    // Shown only: a set switch is no click, so it asks for no render of its own.
+    QObject::connect(painter, &CStencilPainter::stencilsEnabledChanged, dock->m_pStencilViewButton,
+                     &QPushButton::setChecked);
+    dock->m_pStencilViewButton->setChecked(painter->IsStencilsEnabled());
 }

@@ -349,7 +349,12 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
         m_pGeometryPainter = new CGeometryPainter(this);
         m_pGeometryPainter->SetHost(this);
     });
-    Timed("createStencilPainterWindow", [this] { m_pStencilPainter = new CStencilPainter(this); });
+    Timed("createStencilPainterWindow",
+          [this]
+          {
+              m_pStencilPainter = new CStencilPainter(this);
+              ConnectRetouchSwitch(m_pPostProcessingDockWidget, m_pStencilPainter);
+          });
     Timed("createSequencePlayerWindow",
           [this]
           {
@@ -374,6 +379,8 @@ HDRMainWindow::HDRMainWindow(int openCLStatus, const QString& message, const QSt
               m_pTimelineDock->hide();
               connect(m_pTimelineDock, &HDRTimelineDockWidget::SigClosed, m_pWindowState,
                       &HDRWindowState::TimelineClosed);
+              connect(m_pTimelineDock, &HDRTimelineDockWidget::SigShown, m_pWindowState,
+                      &HDRWindowState::TimelineShown);
           });
     Timed("createRAWModule",
           [this]
@@ -890,15 +897,6 @@ void HDRMainWindow::NoteHook(const char* name)
 {
     m_listHookCalls.append(QLatin1String(name));
 }
-
-void HDRMainWindow::CalcWebAnim(bool upload, int mode, int quality, int a, int b, int c, int d, int e,
-                                const QString& author, const QString& title)
-{
-    std::printf("CalcWebAnim: %d %d %d %d %d %d %d %d \"%s\" \"%s\"\n", upload ? 1 : 0, mode, quality, a, b, c, d,
-                e, author.toUtf8().constData(), title.toUtf8().constData());
-    std::fflush(stdout);
-}
-
 
 void HDRMainWindow::pathToFolderSettings(const QString& path, const QString& key, bool isFile)
 {

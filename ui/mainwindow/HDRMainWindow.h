@@ -339,10 +339,6 @@ public:
     void MergeAgainForPanoramaMode() override;
     void UpdateHDRForcedFromPostProcessing() override { UpdateHDRForced(false); }
     void HandOverMethodToSeries() override;
-    // The web animation export: the editor writes no animation files, so the call only reports its
-    // ten settings in one line.
-    void CalcWebAnim(bool upload, int mode, int quality, int a, int b, int c, int d, int e, const QString& author,
-                     const QString& title) override;
     // Steps over the current series, merging in real-time mode, measuring the preview-mode result.
     std::unique_ptr<IDeGhostSteps> CreateDeGhostSteps() override;
     // Waits for the merge dock's de-ghosting search, which runs over the series on a worker thread:

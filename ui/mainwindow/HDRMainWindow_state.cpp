@@ -312,15 +312,15 @@ std::shared_ptr<const CResultFinish> HDRMainWindow::ResultFinish()
     if ((m_pSelectivePainter && m_pSelectivePainter->isVisible()) ||
         (m_pStencilPainter && m_pStencilPainter->isVisible()))
         return m_pResultFinish;
-    const bool retouchOn = !m_pPostProcessingDockWidget || !m_pPostProcessingDockWidget->m_pStencilViewButton ||
-                           m_pPostProcessingDockWidget->m_pStencilViewButton->isChecked();
+    // The dock's retouch switch and the painter's are one state, kept by the painter.
+    const bool retouchOn = m_pStencilPainter && m_pStencilPainter->IsStencilsEnabled();
     const quint64 painter = m_pSelectivePainter ? m_pSelectivePainter->Generation() : 0u;
     const quint64 stencil = m_pStencilPainter ? m_pStencilPainter->Generation() : 0u;
     const quint64 key = (painter << 33) ^ (stencil << 1) ^ (retouchOn ? 1u : 0u);
     if (key == m_uiResultFinishKey)
         return m_pResultFinish;
     auto finish = std::make_shared<CResultFinish>();
-    if (m_pStencilPainter && retouchOn)
+    if (retouchOn)
         finish->SetStencils(m_pStencilPainter->ResultStencils());
     if (m_pSelectivePainter && m_pSelectivePainter->GetData())
     {

@@ -170,6 +170,12 @@ void HDRWindowState::TimelineClosed()
         m_parts.pTimelineAct->setChecked(false);
 }
 
+void HDRWindowState::TimelineShown()
+{
+    if (m_parts.pTimelineAct)
+        m_parts.pTimelineAct->setChecked(true);
+}
+
 void HDRWindowState::ApplyFullscreen()
 {
     if (!m_parts.pFullscreenAct)

@@ -77,7 +77,10 @@ public:
     void ExifClosed();
     void HistogramClosed();
     void CompareClosed();
+    // The timeline's entry follows the dock both ways: hidden by any means, shown (also again after it
+    // was made floating or docked, which hides and shows it).
     void TimelineClosed();
+    void TimelineShown();
     // The information panel follows its action; the action can be set from outside as well (the
     // dialogs' information button), silently, and the panel follows it then too.
     void ShowInfo();

@@ -345,11 +345,12 @@ public:
     QGroupBox* m_pStencilGroupBox = nullptr;
     QPushButton* m_pStencilOpenButton = nullptr;
     QPushButton* m_pStencilViewButton = nullptr;
+    // The web animation area: built, never shown (the editor writes no web animations).
     QGroupBox* m_pWebAnimGroupBox = nullptr;
     // The look panels that expert mode shows, each folded into a section of its own (grey conversion,
-    // film type, light effect, structure, optimiser, retouch, web animation); their open states live
-    // in "collapsibles.ini".
-    static constexpr int kLookSections = 7;
+    // film type, light effect, structure, optimiser, retouch); their open states live in
+    // "collapsibles.ini".
+    static constexpr int kLookSections = 6;
     HDRCollapsible* m_apLookCollapsibles[kLookSections] = {};
     QGroupBox* LookPanel(int section) const;
     QPushButton* m_pExportLRButton = nullptr;
@@ -385,6 +386,9 @@ signals:
                               int colour0, int colour1, int colour2, int colour3);
     void tileFilmTypeChanged(int id);
     void tileGreyScaleChanged(float hue, float intensity);
+    // The retouch switch beside "Korrekturfenster Öffnen" was set (by a click, or on after the stencil
+    // painter ran): the stencils apply to the result while it is on.
+    void stencilSwitchChanged(bool on);
 
 public slots:
     void parameterValueChanged();
@@ -447,7 +451,6 @@ public slots:
     void structureSliderChanged();
     void structureTypToZeroButtonClicked();
     void structureTypToFullButtonClicked();
-    void webAnimSaveButtonClicked();
     void exportLRButtonClicked();
     void exportPSButtonClicked();
     void exportPSEButtonClicked();
@@ -475,7 +478,6 @@ private:
     void InitializeOptimizerArea();
     void InitializeColorTones();
     void InitializeStencilPainter();
-    // Stencil copy mode := the view switch's state; returns that state.
     void InitializeWebAnimArea();
     void InitializeFilterStack(QWidget* parent);
     // Puts each look panel into a collapsed section in the panel's place.

@@ -151,8 +151,7 @@ void HDRPostProcessingDockWidget::InitializeEditingMode()
 QGroupBox* HDRPostProcessingDockWidget::LookPanel(int section) const
 {
     QGroupBox* const panels[kLookSections] = {m_pGreyScaleGroupBox, m_pFilmTypeGroupBox,  m_pLightEffectGroupBox,
-                                              m_pStructureGroupBox, m_pOptimizerGroupBox, m_pStencilGroupBox,
-                                              m_pWebAnimGroupBox};
+                                              m_pStructureGroupBox, m_pOptimizerGroupBox, m_pStencilGroupBox};
     return section >= 0 && section < kLookSections ? panels[section] : nullptr;
 }
 

@@ -137,6 +137,8 @@ void HDRPostProcessingDockWidget::SetupDockWidgetByMode()
             collapsible->setVisible(show);
             LookPanel(section)->setVisible(show && collapsible->IsOpened());
         }
+        // The editor writes no web animations: their area stays hidden in both modes.
+        m_pWebAnimGroupBox->hide();
     };
     if (m_pExpertModeButton->isChecked())
     {

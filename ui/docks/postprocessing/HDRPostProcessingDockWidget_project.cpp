@@ -172,7 +172,7 @@ namespace
 {
 // Keys of the look panels' sections in "collapsibles.ini", in section order.
 const char* const kLookSectionKeys[HDRPostProcessingDockWidget::kLookSections] = {
-    "GreyScale", "FilmType", "LightEffect", "StructureAssistant", "Optimizer", "Retouch", "WebAnimation"};
+    "GreyScale", "FilmType", "LightEffect", "StructureAssistant", "Optimizer", "Retouch"};
 
 QString LookSectionKey(int section)
 {

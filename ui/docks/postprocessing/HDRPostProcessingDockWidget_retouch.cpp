@@ -1,5 +1,5 @@
 // The retouch area: opens the stencil painter on the current post-processing result and switches the
-// post-processing stencil copy mode. Its group box stays hidden in both of the dock's modes.
+// stencils in the result on and off. Expert mode shows it in its section.
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 
 #include <QCoreApplication>
@@ -56,6 +56,7 @@ void HDRPostProcessingDockWidget::InitializeStencilPainter()
 
 void HDRPostProcessingDockWidget::stencilActiveButtonClicked()
 {
+    emit stencilSwitchChanged(m_pStencilViewButton->isChecked());
     ChangeNotice();
 }
 
@@ -80,6 +81,7 @@ void HDRPostProcessingDockWidget::stencilOpenButtonClicked()
     const bool shown = m_pHost->ShowStencilPainter(buffer, width > 0 ? static_cast<unsigned>(width) : 0u,
                                                    height > 0 ? static_cast<unsigned>(height) : 0u);
     m_pStencilViewButton->setChecked(true);
+    emit stencilSwitchChanged(true);
     if (!shown)
         return;
 

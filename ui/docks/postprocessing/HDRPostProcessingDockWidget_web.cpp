@@ -1,4 +1,5 @@
-// The web animation area: title, author and JPEG quality for the main window's web animation export.
+// The web animation area: title, author and JPEG quality. The editor writes no web animations, so the
+// area is built but never shown: the dock's mode set-up keeps it hidden in both modes.
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 
 #include <QGroupBox>
@@ -8,10 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 #include "docks/postprocessing/HDRPostProcessingDockWidget_parts.h"
-#include "docks/postprocessing/IPostProcessingDockHost.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
 
@@ -56,16 +54,6 @@ void HDRPostProcessingDockWidget::InitializeWebAnimArea()
     m_pWebAnimSaveButton->setToolTip(ToolTip(Tr("tooltip Web-Animation speichern")));
     m_pWebAnimSaveButton->setCheckable(false);
     m_pWebAnimSaveButton->setFixedHeight(40);
-    connect(m_pWebAnimSaveButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::webAnimSaveButtonClicked);
     layout->addWidget(m_pWebAnimSaveButton);
     m_pWebAnimGroupBox->hide();
-}
-
-void HDRPostProcessingDockWidget::webAnimSaveButtonClicked()
-{
-    const float scaled = std::clamp(m_pWebAnimQualitySlider->GetValueF() * 90.0f + 10.0f, 1.0f, 100.0f);
-    const int quality = static_cast<int>(scaled);
-    if (m_pHost)
-        m_pHost->CalcWebAnim(false, 1, quality, 0, 0, 0, 0, 0, m_pWebAnimAuthorLineEdit->text(),
-                             m_pWebAnimTitleLineEdit->text());
 }

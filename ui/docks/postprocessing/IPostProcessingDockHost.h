@@ -44,8 +44,6 @@ public:
     virtual unsigned short* GetActualResultBuffer(int* width, int* height) const;
     // The program's one variants browser; null when there is none.
     virtual IVariantsBrowser* VariantsBrowser() { return nullptr; }
-    // The web animation export of the current result with its ten settings.
-    virtual void CalcWebAnim(bool, int, int, int, int, int, int, int, const QString&, const QString&) {}
     // Sends the result to the host application that handed the image over.
     virtual void SendToImportApplication() {}
     // Closes the main window without the save question.

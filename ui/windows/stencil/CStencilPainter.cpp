@@ -420,6 +420,7 @@ void CStencilPainter::SetStencilsEnabled(bool b)
 {
     m_bStencilsEnabled = b;
     m_pStencilsActiveButton->setChecked(b);
+    emit stencilsEnabledChanged(b);
 }
 
 void CStencilPainter::SetVariationEnabled(bool b)
@@ -561,6 +562,7 @@ void CStencilPainter::OnEnableStencils(bool b)
     m_bStencilsEnabled = b;
     m_bPixmapsOutdated = true;
     Update();
+    emit stencilsEnabledChanged(b);
 }
 
 void CStencilPainter::OnShowSources(bool b)

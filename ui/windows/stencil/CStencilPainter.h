@@ -45,10 +45,12 @@ public:
     // Counts the changes of the set the result takes up: a run that ended (not under control), a
     // Clear, a load.
     unsigned Generation() const { return m_uiGeneration; }
-    // The stencils as the result applies them: none while they are switched off in the window.
+    // The stencils as the result applies them: none while they are switched off (in the window or by
+    // the post-processing dock's retouch switch, which shows the same state).
     CResultFinish::SStencils ResultStencils();
-    // The set in the project's group "StencilPainter"; a load replaces the set (a project without the
-    // group has none) and refuses a group that names more stencils than the set holds.
+    // The set in the project's group "StencilPainter", with its switch as "Enabled"; a load replaces
+    // the set (a project without the group has none, one without "Enabled" has it switched on) and
+    // refuses a group that names more stencils than the set holds.
     bool SaveProject(QSettings& settings, const QString& dataFolder) const override;
     bool LoadProject(QSettings& settings, const QString& dataFolder) override;
 
@@ -62,6 +64,7 @@ public:
 
     void SetNewStencil(bool b);
     void SetShowSources(bool b);
+    // Switches the set on or off for the window's view and the result.
     void SetStencilsEnabled(bool b);
     void SetVariationEnabled(bool b);
 
@@ -99,6 +102,10 @@ public:
     GUI::COpacityPushButton* m_pBestMatchButton = nullptr;
     GUI::COpacityPushButton* m_pDeleteButton = nullptr;
     QPushButton* m_pFinishButton = nullptr;
+
+signals:
+    // The switch of the set changed (in the window, by a load or a clear, or from outside).
+    void stencilsEnabledChanged(bool on);
 
 public slots:
     void OnUpdate();
