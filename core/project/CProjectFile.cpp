@@ -971,8 +971,9 @@ CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& 
         failed = projectPath;
         return ESave::CommitFailed;
     }
-    // Told once the project on the disk is the new one, never before.
-    HostServices()->AddMessage(9, QCoreApplication::translate("CProjectFile", "Projekt gespeichert"), 0, -1.0f);
+    // Told once the project on the disk is the new one, never before (in the words the series uses
+    // when it saves on its own).
+    HostServices()->AddMessage(9, QCoreApplication::translate("CExposureSeries", "Projekt gespeichert"), 0, -1.0f);
     return ESave::Saved;
 }
 

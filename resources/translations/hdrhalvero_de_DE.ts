@@ -963,10 +963,6 @@
         <source>Das Projekt %1 wird gerade von einem anderen Programm gespeichert.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Projekt gespeichert</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>CRawModule</name>

@@ -963,10 +963,6 @@
         <source>Das Projekt %1 wird gerade von einem anderen Programm gespeichert.</source>
         <translation>The project %1 is being saved by another program.</translation>
     </message>
-    <message>
-        <source>Projekt gespeichert</source>
-        <translation>Project saved</translation>
-    </message>
 </context>
 <context>
     <name>CRawModule</name>

@@ -963,10 +963,6 @@
         <source>Das Projekt %1 wird gerade von einem anderen Programm gespeichert.</source>
         <translation>Le projet %1 est en cours d’enregistrement par un autre programme.</translation>
     </message>
-    <message>
-        <source>Projekt gespeichert</source>
-        <translation>Projet enregistré</translation>
-    </message>
 </context>
 <context>
     <name>CRawModule</name>
