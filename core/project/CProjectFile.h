@@ -6,7 +6,8 @@
 // run, the project file last, and the journal goes; the replaced files, set aside by the renames,
 // go after it. Whoever opens or saves the project next completes
 // a marked commit, or removes the leftovers of one that was never marked. A save cut short at any
-// moment thus leaves the earlier project or the new one, never a mixture.
+// moment thus leaves the earlier project or the new one, never a mixture. The temporaries have fixed
+// names: one save of a project runs at a time, under the project's lock (CProjectLock).
 #pragma once
 
 #include <QByteArray>
