@@ -95,7 +95,7 @@ void PostFileError(const QString& path)
 {
     HostServices()->AddMessage(
         kWriterCategory,
-        QCoreApplication::translate("HDRMainWindow", "Dateifehler:") + QLatin1Char(' ') + path +
+        QCoreApplication::translate("HDRMainWindow", "Dateifehler:") + QLatin1Char(' ') + ShownNames::Path(path) +
             QLatin1Char(' ') + QCoreApplication::translate("HDRMainWindow", "konnte nicht erstellt werden"),
         2, -1.0f);
 }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -21,6 +22,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -37,12 +39,48 @@
 #include "settings/ShownNames.h"
 
 std::function<void()> CProjectCommit::sm_fileOperationHook;
+std::function<int(int, int)> CProjectLock::sm_lockCall = [](int fd, int operation) { return ::flock(fd, operation); };
 
 namespace CProjectFileLocal
 {
 // Set on the saving thread before the participants' jobs start; read by those jobs.
 std::atomic<CProjectCommit*> g_pActive{nullptr};
 std::atomic<double> g_dLastCommitMs{0.0};
+
+// Tests follow concurrent saves through HALVERO_TEST_SAVE_SIGNALS, a folder: a save that finds the
+// project's lock taken makes "busy" there; a save at the moment of its commit that the folder's file
+// "hold" names ("staged": everything staged, "marked": the journal written) makes "held" and waits
+// there until "release" exists.
+QString SignalFolder()
+{
+    return qEnvironmentVariable("HALVERO_TEST_SAVE_SIGNALS");
+}
+
+void MakeSignal(const QString& folder, const char* name)
+{
+    QFile signal(folder + QLatin1Char('/') + QLatin1String(name));
+    signal.open(QIODevice::WriteOnly);
+}
+
+void SignalBusy()
+{
+    const QString folder = SignalFolder();
+    if (!folder.isEmpty())
+        MakeSignal(folder, "busy");
+}
+
+void HoldAt(const char* moment)
+{
+    const QString folder = SignalFolder();
+    if (folder.isEmpty())
+        return;
+    QFile hold(folder + QStringLiteral("/hold"));
+    if (!hold.open(QIODevice::ReadOnly) || hold.readAll().trimmed() != moment)
+        return;
+    MakeSignal(folder, "held");
+    while (!QFileInfo::exists(folder + QStringLiteral("/release")))
+        ::usleep(10000);
+}
 
 // Writes what the system holds of a file or folder through to the disk.
 void SyncPath(const QString& path)
@@ -361,6 +399,140 @@ bool IsDataFileLength(const QString& path, qint64 raw)
 using namespace CProjectFileLocal;
 
 // ---------------------------------------------------------------------------------------------------
+// Lock
+// ---------------------------------------------------------------------------------------------------
+
+int CProjectLock::WaitMilliseconds()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("HALVERO_TEST_PROJECT_LOCK_WAIT_MS", &ok);
+    return ok && ms >= 0 ? ms : kWaitMs;
+}
+
+CProjectLock::CProjectLock(const QString& projectPath, int category)
+{
+    const QString lockPath = LockPath(projectPath);
+    const QString shown = ShownNames::Path(lockPath);
+    m_iFolder = ::open(QFile::encodeName(CProjectFile::FolderOf(projectPath)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_iFolder < 0)
+    {
+        m_strProblem = QCoreApplication::translate("CProjectFile", "Die Sperrdatei %1 ist nicht zugänglich: %2")
+                           .arg(shown, QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    m_baName = QFile::encodeName(QFileInfo(lockPath).fileName());
+    const int waitMs = WaitMilliseconds();
+    QElapsedTimer waited;
+    waited.start();
+    bool told = false;
+    for (;;)
+    {
+        // The file as it is: never through a link, never waiting on a FIFO. A project on read-only
+        // media is locked through a lock file that is there, or not at all.
+        m_iFd = ::openat(m_iFolder, m_baName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (m_iFd < 0 && (errno == EACCES || errno == EROFS))
+            m_iFd = ::openat(m_iFolder, m_baName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int error = errno;
+        struct stat st;
+        if (m_iFd < 0 || ::fstat(m_iFd, &st) != 0 || !S_ISREG(st.st_mode))
+        {
+            if (m_iFd >= 0 || error == ELOOP || error == EISDIR)
+                m_strProblem = QCoreApplication::translate("CProjectFile", "Die Sperrdatei %1 ist keine gewöhnliche Datei.").arg(shown);
+            else
+                m_strProblem = QCoreApplication::translate("CProjectFile", "Die Sperrdatei %1 ist nicht zugänglich: %2")
+                                   .arg(shown, QString::fromLocal8Bit(std::strerror(error)));
+            Release();
+            return;
+        }
+        if (sm_lockCall(m_iFd, LOCK_EX | LOCK_NB) == 0)
+        {
+            // The holder before removed the file as it let go: this lock is on a file nobody else
+            // finds any more, and the name is taken again.
+            if (HoldsTheName())
+            {
+                m_eState = EState::Held;
+                return;
+            }
+            ::close(m_iFd);
+            m_iFd = -1;
+            continue;
+        }
+        if (errno == EINTR)
+        {
+            ::close(m_iFd);
+            m_iFd = -1;
+            continue;
+        }
+        if (errno != EWOULDBLOCK)
+        {
+            // Some network file systems take no locks: the save goes on as it did before there were any.
+            m_eState = EState::Unsupported;
+            m_strProblem = QCoreApplication::translate("CProjectFile", "Der Ordner von %1 erlaubt keine Dateisperren (%2): eine Speicherung durch ein "
+                                                       "anderes Programm zur gleichen Zeit wird nicht abgewartet.")
+                               .arg(ShownNames::Path(projectPath), QString::fromLocal8Bit(std::strerror(errno)));
+            std::printf("%s\n", qPrintable(m_strProblem));
+            std::fflush(stdout);
+            HostServices()->AddMessage(category, m_strProblem, 1, -1.0f);
+            return;
+        }
+        ::close(m_iFd);
+        m_iFd = -1;
+        if (!told)
+        {
+            told = true;
+            SignalBusy();
+            const QString text = QCoreApplication::translate("CProjectFile", "Das Projekt %1 wird gerade von einem anderen Programm gespeichert; es wird gewartet, bis "
+                                                             "es fertig ist.")
+                                     .arg(ShownNames::Path(projectPath));
+            std::printf("%s\n", qPrintable(text));
+            std::fflush(stdout);
+            HostServices()->AddMessage(category, text, 0, -1.0f);
+        }
+        if (waited.elapsed() >= waitMs)
+        {
+            m_eState = EState::Busy;
+            m_strProblem = QCoreApplication::translate("CProjectFile", "Das Projekt %1 wird gerade von einem anderen Programm gespeichert.")
+                               .arg(ShownNames::Path(projectPath));
+            Release();
+            return;
+        }
+        // A progress post between the tries: the editor's window keeps drawing and its event loop
+        // answers a later start's hand-over while it waits.
+        ::usleep(20000);
+        HostServices()->AddProgress(category, -1.0f);
+    }
+}
+
+CProjectLock::~CProjectLock()
+{
+    // The file goes while it is still locked (a waiter that then gets the lock finds the name gone and
+    // takes it again); closing it lets go of the lock. A lock file is empty: a file of the name that
+    // holds anything is the user's and stays.
+    struct stat held;
+    if (m_iFd >= 0 && HoldsTheName() && ::fstat(m_iFd, &held) == 0 && held.st_size == 0)
+        ::unlinkat(m_iFolder, m_baName.constData(), 0);
+    Release();
+}
+
+bool CProjectLock::HoldsTheName() const
+{
+    struct stat held, named;
+    return ::fstat(m_iFd, &held) == 0 &&
+           ::fstatat(m_iFolder, m_baName.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+void CProjectLock::Release()
+{
+    if (m_iFd >= 0)
+        ::close(m_iFd);
+    if (m_iFolder >= 0)
+        ::close(m_iFolder);
+    m_iFd = -1;
+    m_iFolder = -1;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Commit
 // ---------------------------------------------------------------------------------------------------
 
@@ -536,6 +708,7 @@ bool CProjectCommit::Commit()
     // From here on the commit is marked: the temporary files stay until they have their names.
     m_bDone = true;
     ::fsync(folders.Folder());
+    HoldAt("marked");
 
     bool ok = true;
     for (const SEntry& e : m_vecEntries)
@@ -593,6 +766,18 @@ void CProjectCommit::RemoveLeftovers(const QString& projectPath)
 }
 
 bool CProjectCommit::Recover(const QString& projectPath, QString* problem)
+{
+    const CProjectLock lock(projectPath, 10);
+    if (lock.State() == CProjectLock::EState::Busy)
+    {
+        if (problem)
+            *problem = lock.Problem();
+        return false;
+    }
+    return RecoverLocked(projectPath, problem);
+}
+
+bool CProjectCommit::RecoverLocked(const QString& projectPath, QString* problem)
 {
     if (problem)
         problem->clear();
@@ -681,15 +866,30 @@ QString CProjectFile::WithExtension(const QString& path)
     return path.endsWith(Extension(), Qt::CaseSensitive) ? path : path + Extension();
 }
 
-CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& request, QString* strFailedPath)
+CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& request, QString* strFailedPath,
+                                       QString* problem)
 {
     QString dummy;
     QString& failed = strFailedPath ? *strFailedPath : dummy;
     const QString folder = FolderOf(projectPath);
     const QString data = DataFolderOf(projectPath);
     QDir().mkpath(folder);
+    // One save of a project at a time, from its first temporary to the end of its commit: the
+    // temporaries have fixed names, and a second save would write through the first one's files.
+    const CProjectLock lock(projectPath, 9);
+    if (lock.State() == CProjectLock::EState::Busy || lock.State() == CProjectLock::EState::Refused)
+    {
+        std::printf("Project not saved: %s\n", qPrintable(lock.Problem()));
+        std::fflush(stdout);
+        HostServices()->AddMessage(9, lock.Problem(), 2, -1.0f);
+        if (problem)
+            *problem = lock.Problem();
+        const bool busy = lock.State() == CProjectLock::EState::Busy;
+        failed = busy ? projectPath : CProjectLock::LockPath(projectPath);
+        return busy ? ESave::Busy : ESave::NotWritable;
+    }
     // A save begins from a whole project: an interrupted commit is completed first.
-    if (!CProjectCommit::Recover(projectPath))
+    if (!CProjectCommit::RecoverLocked(projectPath, nullptr))
     {
         failed = projectPath;
         return ESave::CommitFailed;
@@ -765,11 +965,15 @@ CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& 
             return ESave::NotWritable;
         }
     }
+    HoldAt("staged");
     if (!commit.Commit())
     {
         failed = projectPath;
         return ESave::CommitFailed;
     }
+    // Told once the project on the disk is the new one, never before (in the words the series uses
+    // when it saves on its own).
+    HostServices()->AddMessage(9, QCoreApplication::translate("CExposureSeries", "Projekt gespeichert"), 0, -1.0f);
     return ESave::Saved;
 }
 
@@ -782,11 +986,21 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
         c.strFile = file;
         return c;
     };
+    // No save runs through the project while it is checked; one that runs in another process past
+    // the wait leaves it untouched, neither completed nor cleared, and unjudged.
+    const CProjectLock lock(projectPath, 10);
+    if (lock.State() == CProjectLock::EState::Busy)
+    {
+        c.eResult = ECheck::Unreadable;
+        c.strProblem = lock.Problem();
+        c.strFile = projectPath;
+        return c;
+    }
     {
         // A save that was cut short is completed first; a journal that is refused leaves the project
         // as the save left it, which is no whole project.
         QString journalProblem;
-        if (!CProjectCommit::Recover(projectPath, &journalProblem))
+        if (!CProjectCommit::RecoverLocked(projectPath, &journalProblem))
             return damaged(journalProblem, CProjectCommit::JournalPath(projectPath));
     }
     const QString data = DataFolderOf(projectPath);

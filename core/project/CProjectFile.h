@@ -6,9 +6,11 @@
 // run, the project file last, and the journal goes; the replaced files, set aside by the renames,
 // go after it. Whoever opens or saves the project next completes
 // a marked commit, or removes the leftovers of one that was never marked. A save cut short at any
-// moment thus leaves the earlier project or the new one, never a mixture.
+// moment thus leaves the earlier project or the new one, never a mixture. The temporaries have fixed
+// names: one save of a project runs at a time, under the project's lock (CProjectLock).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -21,6 +23,54 @@ namespace CProjectFileLocal
 {
 class CCommitFolders;
 }
+
+// The save lock of a project: an advisory lock (flock) on the file "<project>.lock" beside it. A save
+// holds it from its first temporary to the end of its commit, and an open holds it while it completes
+// or clears an interrupted save and checks the project, so no save runs through another's files. The
+// holder removes the (empty) file as it lets go; the system lets go of the lock when its process ends,
+// however it ends, and a file left so is taken by the next one. A link, a folder or a FIFO at the
+// file's name is not followed nor taken.
+class CProjectLock
+{
+public:
+    enum class EState
+    {
+        Held,
+        Unsupported, // the project's file system takes no locks: the caller goes on without one
+        Busy,        // another save kept the lock past the wait
+        Refused      // no lock file of its own could be had: Problem() says why
+    };
+    // Takes the lock, waiting up to WaitMilliseconds() while another process holds it; a wait is
+    // posted as a message of the category.
+    CProjectLock(const QString& projectPath, int category);
+    ~CProjectLock();
+    CProjectLock(const CProjectLock&) = delete;
+    CProjectLock& operator=(const CProjectLock&) = delete;
+
+    EState State() const { return m_eState; }
+    // Why the lock is not held, in the user's language; empty when it is.
+    const QString& Problem() const { return m_strProblem; }
+
+    static QString LockPath(const QString& projectPath) { return projectPath + QStringLiteral(".lock"); }
+    // How long a save or an open waits for another save of the project (HALVERO_TEST_PROJECT_LOCK_WAIT_MS
+    // sets it for tests).
+    static int WaitMilliseconds();
+    static constexpr int kWaitMs = 60000;
+
+    // The lock call (flock); tests stand in a file system without locks.
+    static std::function<int(int fd, int operation)> sm_lockCall;
+
+private:
+    // Whether the open file is the one the name stands for.
+    bool HoldsTheName() const;
+    void Release();
+
+    int m_iFolder = -1;
+    int m_iFd = -1;
+    QByteArray m_baName;
+    EState m_eState = EState::Refused;
+    QString m_strProblem;
+};
 
 class CProjectCommit
 {
@@ -56,6 +106,8 @@ public:
     // does not stage (the project file; files and staged folders directly in the data folder; the
     // pictures of an undo point), reaches anything through a symbolic link, or is no regular file of
     // its own is refused and left in place with nothing renamed or removed; *problem then says why.
+    // Takes the project's lock for it: while another process saves the project nothing is touched, and
+    // the project counts as not whole (*problem says so).
     static bool Recover(const QString& projectPath, QString* problem = nullptr);
 
     // Milliseconds the last commit of this process took, from flushing its files to removing its
@@ -71,6 +123,10 @@ public:
     }
 
 private:
+    friend class CProjectFile;
+    // Recover() for a caller that holds the project's lock.
+    static bool RecoverLocked(const QString& projectPath, QString* problem);
+
     enum EKind
     {
         eFile = 'R',
@@ -138,11 +194,15 @@ public:
         NotWritable,   // the project file: strFailedPath names it
         NoDataFolder,  // the data folder could not be created: strFailedPath names the project's folder
         Incomplete,    // a participant could not write its files
-        CommitFailed   // the commit could not be carried out
+        CommitFailed,  // the commit could not be carried out
+        Busy           // another save of the project held its lock past the wait
     };
-    // Writes the header, every participant and the undo copies, then commits. Progress and errors are
-    // posted on category 9 by the caller and the participants.
-    static ESave Save(const QString& projectPath, const SSave& request, QString* strFailedPath = nullptr);
+    // Takes the project's lock, writes the header, every participant and the undo copies, then commits.
+    // Progress and errors are posted on category 9 by the caller and the participants; "Projekt
+    // gespeichert" once the commit is complete. *problem (when given) says in the user's language why
+    // the project was not saved when its lock was not had (Busy; NotWritable naming the lock file).
+    static ESave Save(const QString& projectPath, const SSave& request, QString* strFailedPath = nullptr,
+                      QString* problem = nullptr);
 
     enum class ECheck
     {
@@ -163,7 +223,8 @@ public:
     };
     // Completes or clears an interrupted save, then checks what a load relies on before anything is
     // replaced: the settings' status, Version, the data folder, the series' header and each data file's
-    // presence and length.
+    // presence and length. Under the project's lock: while another process saves the project past the
+    // wait, the project is Unreadable and nothing of it is touched.
     static SCheck Check(const QString& projectPath);
 
     // Lets every participant load, in the order given; false when the project failed its check or a

@@ -207,10 +207,13 @@ bool CUndoPoint::StagePictures(CProjectCommit& commit, const QString& folder, co
                          UndoRename(UndoPreviewScratchOnDisk(folder), CProjectCommit::Temporary(preview));
     }
     ok = (previewWritten ? commit.StageFile(preview) : commit.StageRemoval(preview)) && ok;
+    ok = (previewWritten || !pictures.bValid || pictures.vecPreview.empty()) && ok;
 
     const QString thumbnail = ThumbnailPath(folder);
     bool thumbnailWritten = false;
-    if (pictures.bValid && pictures.vecThumbnail.size() * sizeof(unsigned short) == static_cast<size_t>(kThumbBytes))
+    const bool thumbnailMade =
+        pictures.bValid && pictures.vecThumbnail.size() * sizeof(unsigned short) == static_cast<size_t>(kThumbBytes);
+    if (thumbnailMade)
     {
         CProjectCommit::FileOperation();
         QFile f(CProjectCommit::Temporary(thumbnail));
@@ -225,6 +228,7 @@ bool CUndoPoint::StagePictures(CProjectCommit& commit, const QString& folder, co
         }
     }
     ok = (thumbnailWritten ? commit.StageFile(thumbnail) : commit.StageRemoval(thumbnail)) && ok;
+    ok = (thumbnailWritten || !thumbnailMade) && ok;
 
     const QString stamp = StampPath(folder);
     bool stampWritten = false;
@@ -241,7 +245,7 @@ bool CUndoPoint::StagePictures(CProjectCommit& commit, const QString& folder, co
             QFile::remove(CProjectCommit::Temporary(stamp));
     }
     ok = (stampWritten ? commit.StageFile(stamp) : commit.StageRemoval(stamp)) && ok;
-    return ok;
+    return (stampWritten || !pictures.bValid) && ok;
 }
 
 CUndoPoint::COpenFolder::COpenFolder(const QString& folder, bool create)
@@ -271,6 +275,8 @@ CUndoPoint::COpenFolder::COpenFolder(const QString& folder, bool create)
     struct stat st;
     m_bExists = m_iFd >= 0 || ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     ::close(parent);
+    if (m_iFd >= 0)
+        m_pShownAs = std::make_unique<ShownNames::CAlias>(Path(), folder);
     if (m_iFd >= 0 || !m_bExists)
         return;
     if (S_ISLNK(st.st_mode))
@@ -284,6 +290,7 @@ CUndoPoint::COpenFolder::COpenFolder(const QString& folder, bool create)
 
 CUndoPoint::COpenFolder::~COpenFolder()
 {
+    m_pShownAs.reset();
     if (m_iFd >= 0)
         ::close(m_iFd);
 }
@@ -313,8 +320,8 @@ CProjectFile::ESave CUndoPoint::Save(const QString& folder, CProjectFile::SSave 
     request.fnStageMore = [&at, &pictures](CProjectCommit& commit) {
         return StagePictures(commit, at, pictures);
     };
-    QString failed;
-    const CProjectFile::ESave result = CProjectFile::Save(ProjectPath(at), request, &failed);
+    QString failed, lockProblem;
+    const CProjectFile::ESave result = CProjectFile::Save(ProjectPath(at), request, &failed, &lockProblem);
     // Paths are told by the folder's own name.
     if (failed == at || failed.startsWith(at + QLatin1Char('/')))
         failed = folder + failed.mid(at.size());
@@ -322,7 +329,9 @@ CProjectFile::ESave CUndoPoint::Save(const QString& folder, CProjectFile::SSave 
         *failedPath = failed;
     if (problem && result != CProjectFile::ESave::Saved)
     {
-        if (result == CProjectFile::ESave::Incomplete)
+        if (!lockProblem.isEmpty())
+            *problem = lockProblem;
+        else if (result == CProjectFile::ESave::Incomplete)
             *problem = QCoreApplication::translate("CUndoPoint", "Nicht alle Dateien des Undo-Punkts in %1 konnten geschrieben werden.")
                            .arg(QDir::toNativeSeparators(folder));
         else

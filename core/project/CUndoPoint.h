@@ -7,9 +7,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 #include "project/CProjectFile.h"
+#include "settings/ShownNames.h"
 
 class CUndoPoint
 {
@@ -60,16 +62,18 @@ public:
     static SPictures MakePictures(const unsigned short* rgb, int w, int h, int tw, int th, int background,
                                   const QString& stamp);
 
-    // Writes the pictures as temporaries in the folder and stages them on the commit; a picture that
-    // could not be written (or is absent) stages the removal of the folder's older one, so the folder
-    // never pairs a project with another point's pictures. False only when staging failed.
+    // Writes the pictures as temporaries in the folder and stages them on the commit; a picture that is
+    // absent (it could not be made) stages the removal of the folder's older one, so the folder never
+    // pairs a project with another point's pictures. False when a picture that was made could not be
+    // written or staging failed: the point is then not set.
     static bool StagePictures(CProjectCommit& commit, const QString& folder, const SPictures& pictures);
 
     // A point's folder opened as itself: reached from the per-user data folder's descriptor without
     // following a link (made there first when `create` is set). Path() names the opened folder for
     // writers and readers that take paths (the process's own link to the descriptor), so a name
     // swapped for a link meanwhile leads nowhere else. A link, or anything but a folder, at the
-    // point's name is refused, and Problem() says so in the user's language.
+    // point's name is refused, and Problem() says so in the user's language. While it is open,
+    // messages that name a path through Path() name the folder as given instead.
     class COpenFolder
     {
     public:
@@ -87,6 +91,7 @@ public:
         int m_iFd = -1;
         bool m_bExists = false;
         QString m_strProblem;
+        std::unique_ptr<ShownNames::CAlias> m_pShownAs;
     };
 
     // The project and the pictures into the folder, in one commit. The folder is reached as

@@ -264,7 +264,9 @@ bool CExposureSeries::SaveProject(QSettings& settings, const QString& dataFolder
             settings.setValue(g + QStringLiteral("ExposureValue"), e->m_fExposureValue);
             settings.setValue(g + QStringLiteral("AvgLuminance"), e->m_fAvgLuminance);
         }
-        host->AddMessage(9, tr("Projekt gespeichert"), 0, -1.0f);
+        // Within a project save the project is saved once its commit is complete, which says so.
+        if (!commit)
+            host->AddMessage(9, tr("Projekt gespeichert"), 0, -1.0f);
     }
     else
     {

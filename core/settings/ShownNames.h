@@ -19,4 +19,18 @@ QString Path(const QString& path);
 QString Cut(const QString& text);
 // Path() as the local 8-bit text of a console line.
 QByteArray Console(const QString& path);
+
+// While it lives, Path() and Console() tell a path at or below `path` by `shown` instead: a folder
+// reached through its descriptor ("/proc/self/fd/N") is named as the user knows it.
+class CAlias
+{
+public:
+    CAlias(const QString& path, const QString& shown);
+    ~CAlias();
+    CAlias(const CAlias&) = delete;
+    CAlias& operator=(const CAlias&) = delete;
+
+private:
+    QString m_strPath;
+};
 } // namespace ShownNames

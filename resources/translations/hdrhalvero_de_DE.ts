@@ -943,6 +943,26 @@
         <source>Eine unterbrochene Speicherung von %1 kann nicht abgeschlossen werden.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Die Sperrdatei %1 ist nicht zugänglich: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Sperrdatei %1 ist keine gewöhnliche Datei.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Ordner von %1 erlaubt keine Dateisperren (%2): eine Speicherung durch ein anderes Programm zur gleichen Zeit wird nicht abgewartet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das Projekt %1 wird gerade von einem anderen Programm gespeichert; es wird gewartet, bis es fertig ist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das Projekt %1 wird gerade von einem anderen Programm gespeichert.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CRawModule</name>

@@ -943,6 +943,26 @@
         <source>Eine unterbrochene Speicherung von %1 kann nicht abgeschlossen werden.</source>
         <translation>An interrupted save of %1 cannot be completed.</translation>
     </message>
+    <message>
+        <source>Die Sperrdatei %1 ist nicht zugänglich: %2</source>
+        <translation>The lock file %1 is not accessible: %2</translation>
+    </message>
+    <message>
+        <source>Die Sperrdatei %1 ist keine gewöhnliche Datei.</source>
+        <translation>The lock file %1 is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Der Ordner von %1 erlaubt keine Dateisperren (%2): eine Speicherung durch ein anderes Programm zur gleichen Zeit wird nicht abgewartet.</source>
+        <translation>The folder of %1 does not allow file locks (%2): a save by another program at the same time is not waited for.</translation>
+    </message>
+    <message>
+        <source>Das Projekt %1 wird gerade von einem anderen Programm gespeichert; es wird gewartet, bis es fertig ist.</source>
+        <translation>The project %1 is being saved by another program; waiting until it has finished.</translation>
+    </message>
+    <message>
+        <source>Das Projekt %1 wird gerade von einem anderen Programm gespeichert.</source>
+        <translation>The project %1 is being saved by another program.</translation>
+    </message>
 </context>
 <context>
     <name>CRawModule</name>

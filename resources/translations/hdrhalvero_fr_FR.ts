@@ -943,6 +943,26 @@
         <source>Eine unterbrochene Speicherung von %1 kann nicht abgeschlossen werden.</source>
         <translation>Un enregistrement interrompu de %1 ne peut pas être terminé.</translation>
     </message>
+    <message>
+        <source>Die Sperrdatei %1 ist nicht zugänglich: %2</source>
+        <translation>Le fichier de verrou %1 n’est pas accessible : %2</translation>
+    </message>
+    <message>
+        <source>Die Sperrdatei %1 ist keine gewöhnliche Datei.</source>
+        <translation>Le fichier de verrou %1 n’est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>Der Ordner von %1 erlaubt keine Dateisperren (%2): eine Speicherung durch ein anderes Programm zur gleichen Zeit wird nicht abgewartet.</source>
+        <translation>Le dossier de %1 n’autorise pas les verrous de fichiers (%2) : un enregistrement simultané par un autre programme n’est pas attendu.</translation>
+    </message>
+    <message>
+        <source>Das Projekt %1 wird gerade von einem anderen Programm gespeichert; es wird gewartet, bis es fertig ist.</source>
+        <translation>Le projet %1 est en cours d’enregistrement par un autre programme ; attente de la fin de cet enregistrement.</translation>
+    </message>
+    <message>
+        <source>Das Projekt %1 wird gerade von einem anderen Programm gespeichert.</source>
+        <translation>Le projet %1 est en cours d’enregistrement par un autre programme.</translation>
+    </message>
 </context>
 <context>
     <name>CRawModule</name>

@@ -455,6 +455,51 @@ TEST_F(UndoPoints, EveryFailedPointIsToldAndNoLinkIsFollowed)
     EXPECT_TRUE(QFileInfo(outside + "/point/undo.lumivexProject").isFile());
 }
 
+// A point whose project, preview or thumbnail could not be written is not set: the progress window
+// says so with the reason, naming "temp0" of the data folder (never the descriptor the point is
+// written through), never that the project was saved, and the log has the same line.
+TEST_F(UndoPoints, APointWhoseProjectOrPictureFailedIsNotSetAndTheWindowAndLogSayWhy)
+{
+    LoadBracket();
+    struct
+    {
+        const char* name;
+        const char* blocked; // a folder where the point's temporary goes
+    } cases[] = {
+        {"project", "undo.lumivexProject.part"},
+        {"preview", "undo.png.part.png"},
+        {"thumbnail", "undo.dat.part"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(Point(0) + "/" + c.blocked));
+        QString window;
+        ::testing::internal::CaptureStdout();
+        {
+            CAutoContinue answer(QStringLiteral("undo_point_not_set_") + QString::fromLatin1(c.name));
+            Change(9);
+            Click(w->setUndoAct);
+            window = answer.Log();
+        }
+        const QString log = QString::fromStdString(::testing::internal::GetCapturedStdout());
+        // The window's text as it stood each time its continue button showed.
+        QStringList lines = window.split('\n').filter(QStringLiteral("Der Undo-Punkt wurde nicht gesetzt. "));
+        lines.removeDuplicates();
+        ASSERT_EQ(lines.size(), 1) << window.toStdString();
+        const QString told = lines[0].mid(lines[0].indexOf(QStringLiteral("Der Undo-Punkt")));
+        EXPECT_TRUE(told.contains(Point(0))) << told.toStdString();
+        EXPECT_TRUE(log.contains(told)) << log.toStdString();
+        EXPECT_FALSE(window.contains(QStringLiteral("/proc/self/fd"))) << window.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("Undo-Punkt wurde nicht gesetzt. /proc")));
+        EXPECT_FALSE(window.contains(QStringLiteral("Projekt gespeichert"))) << window.toStdString();
+        EXPECT_EQ(w->Document()->UndoLevel(), -1);
+        EXPECT_TRUE(w->m_pTimelineDock->m_vLabels.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(Point(0) + "/undo.lumivexProject"));
+        ASSERT_TRUE(QDir(Point(0)).removeRecursively());
+    }
+}
+
 // With "1" as the maximum the newest point is kept as temp0; the question comes only when asking is
 // allowed and the safety option is on, and "Nein" deletes nothing.
 TEST_F(UndoPoints, AutomaticDeletionKeepsTheNewestWithinTheMaximum)

@@ -1,5 +1,6 @@
 // The single-instance channel: a second channel of the same key finds the first and hands over its
-// message whole; the socket lies only in a folder closed to other users; a stale socket is replaced;
+// message whole; starts at the same moment take turns and find one another; the socket lies only in a
+// folder closed to other users; a stale socket is replaced;
 // an oversized message is refused; a receiver that runs events while the sender leaves meets no
 // connection freed beneath the channel.
 #include <QCoreApplication>
@@ -10,11 +11,15 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -150,6 +155,50 @@ TEST_F(ChannelTest, AConnectionOutlivesTheDeliveryOfItsMessageWhateverTheReceive
     EXPECT_EQ(received, QStringList{message});
     EXPECT_EQ(connectionsGone, 1);
     EXPECT_EQ(goneWhileDelivering, 0);
+}
+
+// Two starts at the same moment: while one is between its failed try to connect and its listening
+// (its turn, here taken by the test), the other waits; it then finds the first one listening and hands
+// over to it, instead of putting its own socket in the first one's place and running as a second
+// first instance.
+TEST_F(ChannelTest, AStartWaitsForAnotherStartsTurnAndFindsIt)
+{
+    const QString path = m_runtime.path() + QStringLiteral("/TEST_KEY_F");
+    const int turn = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(turn, 0);
+    ASSERT_EQ(::flock(turn, LOCK_EX | LOCK_NB), 0);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool waiting = false, ended = false, running = false, listening = true;
+    CSingleInstanceChannel::sm_waitingForTurn = [&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        waiting = true;
+        changed.notify_all();
+    };
+    std::thread later([&] {
+        {
+            CSingleInstanceChannel channel(QStringLiteral("TEST_KEY_F"));
+            running = channel.isRunning();
+            listening = channel.isListening();
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        ended = true;
+        changed.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return waiting || ended; });
+    }
+    // The first start listens in its turn, then lets go of it.
+    QLocalServer first;
+    first.setSocketOptions(QLocalServer::UserAccessOption);
+    const bool firstListens = first.listen(path);
+    ::close(turn);
+    later.join();
+    CSingleInstanceChannel::sm_waitingForTurn = nullptr;
+    EXPECT_TRUE(firstListens);
+    EXPECT_TRUE(running);
+    EXPECT_FALSE(listening);
 }
 
 TEST_F(ChannelTest, StaleSocketIsReplaced)

@@ -547,13 +547,14 @@ int RunRoad(const SOptions& o, CRoadHost* host)
     if (!o.strProject.isEmpty())
     {
         t = MP_UI_GetActualTime();
-        QString failed;
+        QString failed, problem;
         CProjectFile::SSave request;
         request.vecParticipants = {&series};
-        const CProjectFile::ESave saved = CProjectFile::Save(o.strProject, request, &failed);
+        const CProjectFile::ESave saved = CProjectFile::Save(o.strProject, request, &failed, &problem);
         Step(MP_UI_CalcTimeDifference(t), "Saving the project");
         if (saved != CProjectFile::ESave::Saved)
-            return Fail("cannot write the project %s", failed.isEmpty() ? o.strProject : failed);
+            return Fail("cannot write the project %s", (failed.isEmpty() ? o.strProject : failed) +
+                                                           (problem.isEmpty() ? QString() : QStringLiteral(": ") + problem));
         Wrote(o.strProject);
     }
 

@@ -187,7 +187,9 @@ bool HDRMainWindow::saveProjectFile()
                                       2);
         break;
     case CProjectFile::ESave::Incomplete:
-        // The participants told what they could not write; the earlier project is as it was.
+    case CProjectFile::ESave::Busy:
+        // The participants, or the save waiting for another one, told why; the earlier project is as
+        // it was.
         break;
     }
     return false;

@@ -8,6 +8,10 @@
 #include <QLocalSocket>
 #include <QtEndian>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -20,6 +24,44 @@ const int kSendTimeoutMs = 5000;
 // window's construction) keeps from running for a while on a loaded machine.
 const int kAnswerTimeoutMs = 120000;
 
+// The longest a start waits for another's turn (two connects and a listen take far less).
+const int kTurnWaitMs = 5 * kConnectTimeoutMs;
+
+// Starts of one key take turns from their try to connect to their listening: a listen puts its socket
+// in place of whatever stands at the name (it is made elsewhere and renamed there), so a start between
+// another one's failed connect and its listen would be replaced, and both would run as the first. The
+// turn is a lock on "<socket>.lock", which the system lets go of with its process.
+class CTurn
+{
+public:
+    explicit CTurn(const QString& socketPath)
+    {
+        m_iFd = ::open(QFile::encodeName(socketPath + QStringLiteral(".lock")).constData(),
+                       O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (m_iFd < 0 || ::flock(m_iFd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        if (CSingleInstanceChannel::sm_waitingForTurn)
+            CSingleInstanceChannel::sm_waitingForTurn();
+        // A start stopped in its turn keeps the others waiting no longer than this.
+        for (int waited = 0; waited < kTurnWaitMs; waited += 10)
+        {
+            if (::flock(m_iFd, LOCK_EX | LOCK_NB) == 0)
+                return;
+            ::usleep(10000);
+        }
+    }
+    ~CTurn()
+    {
+        if (m_iFd >= 0)
+            ::close(m_iFd);
+    }
+    CTurn(const CTurn&) = delete;
+    CTurn& operator=(const CTurn&) = delete;
+
+private:
+    int m_iFd = -1;
+};
+
 bool PeerIsThisUser(qintptr descriptor)
 {
     struct ucred cred;
@@ -30,6 +72,8 @@ bool PeerIsThisUser(qintptr descriptor)
     return cred.uid == ::getuid();
 }
 } // namespace
+
+std::function<void()> CSingleInstanceChannel::sm_waitingForTurn;
 
 QString CSingleInstanceChannel::SocketFolder()
 {
@@ -51,6 +95,7 @@ CSingleInstanceChannel::CSingleInstanceChannel(const QString& key, QObject* pare
     }
     m_sSocketPath = folder + QLatin1Char('/') + key;
 
+    const CTurn turn(m_sSocketPath);
     // Two tries: a start that loses the race to listen finds the winner on its second connect.
     for (int attempt = 0; attempt < 2; ++attempt)
     {

@@ -1,13 +1,16 @@
 // One running editor per user and key: the first start listens on a local socket named by the key in
 // a folder only the user can enter; a later start connects and hands over its start message. Every
 // peer's user id is checked, messages are capped at 1 MiB, a stale socket is removed and a start that
-// loses the race to listen sends instead. Without a safe folder the channel stays off.
+// loses the race to listen sends instead; starts at the same moment take turns from their try to
+// connect to their listening. Without a safe folder the channel stays off.
 #pragma once
 
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -35,6 +38,9 @@ public:
     // The folder that holds the socket: $XDG_RUNTIME_DIR when it is the user's own and closed to
     // others, else a 0700 folder of the user's in the temporary folder; empty when neither is safe.
     static QString SocketFolder();
+
+    // Called when a start finds another one in its turn and waits for it (tests).
+    static std::function<void()> sm_waitingForTurn;
 
 signals:
     // Emitted from the event loop, never from within a connection's own signal: a receiver may run
