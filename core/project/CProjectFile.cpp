@@ -979,6 +979,14 @@ CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& 
 
 CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
 {
+    // No save runs through the project while it is checked; one that runs in another process past
+    // the wait leaves it untouched, neither completed nor cleared, and unjudged.
+    const CProjectLock lock(projectPath, 10);
+    return CheckUnder(lock, projectPath);
+}
+
+CProjectFile::SCheck CProjectFile::CheckUnder(const CProjectLock& lock, const QString& projectPath)
+{
     SCheck c;
     auto damaged = [&c](const QString& problem, const QString& file) {
         c.eResult = ECheck::Damaged;
@@ -986,9 +994,6 @@ CProjectFile::SCheck CProjectFile::Check(const QString& projectPath)
         c.strFile = file;
         return c;
     };
-    // No save runs through the project while it is checked; one that runs in another process past
-    // the wait leaves it untouched, neither completed nor cleared, and unjudged.
-    const CProjectLock lock(projectPath, 10);
     if (lock.State() == CProjectLock::EState::Busy)
     {
         c.eResult = ECheck::Unreadable;
@@ -1209,7 +1214,10 @@ bool CProjectFile::Load(const QString& projectPath, CExposureSeries** series, co
 bool CProjectFile::Load(const QString& projectPath, const QVector<IProject*>& participants)
 {
     // The load relies on what the check proves; a project that fails it leaves the new series empty.
-    const SCheck check = Check(projectPath);
+    // The lock is held until the participants have read their files, so that a save of another
+    // process can't replace some of them between the check and the reads.
+    const CProjectLock lock(projectPath, 10);
+    const SCheck check = CheckUnder(lock, projectPath);
     if (check.eResult != ECheck::Ok)
     {
         QString reason = check.strProblem;

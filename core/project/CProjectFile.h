@@ -246,4 +246,8 @@ public:
     // The undo level of the data folder's "timeline.ini" (0 without the key), held to the consecutive
     // "temp%d" copies present; -1 without "timeline.ini" or copies.
     static int TimelineLevel(const QString& dataFolder, bool* hasTimeline = nullptr);
+
+private:
+    // Check with the project's lock taken by the caller (or found busy).
+    static SCheck CheckUnder(const CProjectLock& lock, const QString& projectPath);
 };
