@@ -233,27 +233,38 @@ bool RewriteTiffIptc(const QByteArray& file, FIBITMAP* bitmap)
 struct SCommit
 {
     bool bReplace = true;     // over whatever regular file holds the name
+    MP::SFileId confirmed;    // without bReplace: the one file that may be replaced
     bool bNameTaken = false;  // set when, without replacing, the name was taken
 };
+
+std::function<void(const QString&, const QString&)>& BeforeNaming()
+{
+    static std::function<void(const QString&, const QString&)> hook;
+    return hook;
+}
 
 // Renames the temporary over the target. A regular file it replaces is let go on a thread of its own:
 // the system frees a large file's cached pages when its last name and handle go, which takes tens of
 // milliseconds the save need not wait for. Without replacing, the temporary takes the name only while
-// it is free.
+// it is free or holds the confirmed file.
 bool ReplaceWith(const QByteArray& temporary, const QByteArray& target, SCommit* commit)
 {
+    if (BeforeNaming())
+        BeforeNaming()(QFile::decodeName(target), QFile::decodeName(temporary));
     if (!commit->bReplace)
     {
-        QString problem;
-        const bool ok = SafeFiles::CommitNew(QFile::decodeName(target), QFile::decodeName(temporary),
-                                             &commit->bNameTaken, &problem);
-        if (!problem.isEmpty())
-            SafeFiles::Report(SafeFiles::NotWrittenMessage(QFile::decodeName(target), problem));
-        return ok;
+        const MP::SFileCheck check = MP::ReplaceConfirmed(temporary.constData(), target.constData(), commit->confirmed);
+        commit->bNameTaken = check.eResult == MP::EFileCheck::Failed && check.iErrno == EEXIST;
+        if (!check.Ok() && !commit->bNameTaken)
+            SafeFiles::Report(SafeFiles::NotWrittenMessage(QFile::decodeName(target), SafeFiles::Reason(check)));
+        return check.Ok();
     }
-    // The target once more as it stands now: only a regular file (or none) is replaced.
+    // The temporary is still the file written (no link, folder or FIFO put under its name), and the
+    // target once more as it stands now: only a regular file (or none) is replaced.
     std::string real;
-    const MP::SFileCheck check = MP::ResolveWriteTarget(target.constData(), &real);
+    MP::SFileCheck check = MP::CheckRegularFile(temporary.constData(), false);
+    if (check.Ok())
+        check = MP::ResolveWriteTarget(target.constData(), &real);
     if (!check.Ok())
     {
         SafeFiles::Report(SafeFiles::NotWrittenMessage(QFile::decodeName(target), SafeFiles::Reason(check)));
@@ -264,6 +275,7 @@ bool ReplaceWith(const QByteArray& temporary, const QByteArray& target, SCommit*
                         ? ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)
                         : -1;
     const bool ok = std::rename(temporary.constData(), real.c_str()) == 0;
+    MP::ReleaseTemporary(temporary.constData());
     if (old >= 0)
     {
         try
@@ -314,9 +326,14 @@ long DLL_CALLCONV CheckedTell(fi_handle handle)
 bool SaveChecked(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QByteArray& path, int flags)
 {
     SCheckedFile f;
-    f.file = std::fopen(path.constData(), "w+b");
+    const int fd = MP::OpenTemporary(path.constData(), true, nullptr);
+    f.file = fd >= 0 ? ::fdopen(fd, "w+b") : nullptr;
     if (!f.file)
+    {
+        if (fd >= 0)
+            ::close(fd);
         return false;
+    }
     FreeImageIO io{CheckedRead, CheckedWrite, CheckedSeek, CheckedTell};
     bool ok = FreeImage_SaveToHandle(fif, bitmap, &io, &f, flags) != 0;
     ok = ok && std::fflush(f.file) == 0 && !std::ferror(f.file) && !f.failed;
@@ -338,7 +355,7 @@ bool SaveReplacing(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QString& diskP
     if (ok)
         ok = ReplaceWith(temporary, target, commit);
     if (!ok)
-        std::remove(temporary.constData());
+        MP::RemoveTemporary(temporary.constData());
     return ok;
 }
 
@@ -668,7 +685,7 @@ bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int 
     SBufferedFile sink;
     // The temporary was just created, empty. Truncating it anyway would make ext4 write the whole file
     // out at its close (its guard for files rewritten in place), which the save would wait for.
-    sink.fd = ::open(file.constData(), O_RDWR | O_CLOEXEC);
+    sink.fd = MP::OpenTemporary(file.constData(), false, nullptr);
     if (sink.fd < 0)
     {
         rowsDone();
@@ -852,7 +869,7 @@ bool SaveIntegerTiffReplacing(const QString& diskPath, const unsigned short* buf
     if (ok)
         ok = ReplaceWith(temporary, target, commit);
     if (!ok)
-        std::remove(temporary.constData());
+        MP::RemoveTemporary(temporary.constData());
     return ok;
 }
 
@@ -1173,15 +1190,21 @@ void TakeSourceMetadata(FIBITMAP* picture, FIBITMAP* source, int dpi, const CExp
 }
 } // namespace
 
+void CResultWriter::SetBeforeNamingForTests(std::function<void(const QString&, const QString&)> hook)
+{
+    BeforeNaming() = std::move(hook);
+}
+
 bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, int quality,
                                   bool fromExposures, int width, int height, const QString& metadataSource,
                                   const SCropData* crop, int resolutionDpi, const CExposureSeries* series,
-                                  EExisting existing, bool* nameTaken)
+                                  EExisting existing, bool* nameTaken, MP::SFileId confirmed)
 {
     Q_UNUSED(crop);
     const QString target = path;
     SCommit commit;
     commit.bReplace = existing == EExisting::Replace;
+    commit.confirmed = confirmed;
     if (nameTaken)
         *nameTaken = false;
     // The outcome: a name taken meanwhile is the caller's to tell, no file error.

@@ -10,9 +10,11 @@
 
 #include <FreeImage.h>
 
+#include <functional>
 #include <memory>
 
 #include "host/IHostServices.h"
+#include "runtime/MP_files.h"
 #include "settings/SFileFormatOptions.h"
 
 class CExposureSeries;
@@ -50,19 +52,24 @@ public:
     // The metadata source may be empty or name no file. The crop data is not read. resolutionDpi > 0:
     // the resolution stored with the metadata (a batch result's own series); else the master's of
     // `series`, or 300 dpi. True when the file was written; an existing file is only replaced by a
-    // complete new one, and only with EExisting::Replace. With EExisting::Keep the finished file takes
-    // the name only while nothing holds it: when something does (it came while the file was written),
-    // nothing is written, *nameTaken is set and no file error is posted (the caller asks or tells).
+    // complete new one. With EExisting::Keep the finished file takes the name only while nothing holds
+    // it, or while it holds the file `confirmed` (MP::WriteTargetId of the path when the user said to
+    // replace that file), which is then replaced: when something else holds it (it came while the file
+    // was written), nothing is written, *nameTaken is set and no file error is posted (the caller asks
+    // or tells).
     enum class EExisting
     {
-        Replace, // the user chose to replace the file, or the file is the caller's own
-        Keep     // a file that stands at the name is kept
+        Replace, // the file is the caller's own
+        Keep     // a file that stands at the name is kept, unless it is the confirmed one
     };
     static bool SaveImageFile(const QString& path, unsigned short* buffer, int quality, bool fromExposures,
                               int width, int height, const QString& metadataSource,
                               const SCropData* crop = nullptr, int resolutionDpi = 0,
                               const CExposureSeries* series = nullptr, EExisting existing = EExisting::Replace,
-                              bool* nameTaken = nullptr);
+                              bool* nameTaken = nullptr, MP::SFileId confirmed = MP::SFileId());
+    // Tests: called with the name and the finished temporary just before the temporary takes the name
+    // (empty: none).
+    static void SetBeforeNamingForTests(std::function<void(const QString& path, const QString& temporary)> hook);
     // Writes a caller-owned float bitmap (FIT_RGBF) to ".hdr", ".exr", ".tif32" (always LZW) or ".pfm";
     // other extensions write nothing and report nothing. The bitmap is not changed. True when written.
     static bool SaveImageFileFromFiBitmap(const QString& path, int width, int height, FIBITMAP* bitmap);

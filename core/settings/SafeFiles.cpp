@@ -160,7 +160,7 @@ QString CommitUnderFreeName(const QString& temporary, const std::function<QStrin
         if (!taken)
             return QString();
     }
-    ::unlink(SafeFilesName(temporary).constData());
+    MP::RemoveTemporary(SafeFilesName(temporary).constData());
     if (problem)
         *problem = tries == 1 ? QCoreApplication::translate("SafeFiles", "eine Datei dieses Namens ist schon vorhanden")
                               : NoFreeNameReason();

@@ -7,11 +7,15 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -336,7 +340,81 @@ bool ParseWriterTag(const char* text, std::string* machine, long long* pid)
     return true;
 }
 
-// Removes the stale temporaries of one name in a folder that exists.
+// The temporaries this process reserved, each with a descriptor that holds the writer's lock.
+std::mutex g_heldMutex;
+std::map<std::string, int> g_held;
+
+// Lets go of the locks on temporaries that no longer stand under their name (renamed or removed by
+// their writer without telling).
+void ReleaseMovedTemporaries()
+{
+    std::lock_guard<std::mutex> lock(g_heldMutex);
+    for (auto it = g_held.begin(); it != g_held.end();)
+    {
+        struct stat held, named;
+        if (::fstat(it->second, &held) == 0 && ::lstat(it->first.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        {
+            ++it;
+            continue;
+        }
+        ::close(it->second);
+        it = g_held.erase(it);
+    }
+}
+
+// When a process started, in seconds since the epoch, and whether it has ended (its remains wait to
+// be reaped); false when /proc does not say.
+bool ProcessStart(long long pid, long long* startedAt, bool* ended)
+{
+    static const long long bootTime = []
+    {
+        long long seconds = -1;
+        if (FILE* f = std::fopen("/proc/stat", "re"))
+        {
+            char line[256];
+            while (seconds < 0 && std::fgets(line, sizeof(line), f))
+                if (std::sscanf(line, "btime %lld", &seconds) != 1)
+                    seconds = -1;
+            std::fclose(f);
+        }
+        return seconds;
+    }();
+    // Files of /proc tell no size: read up to the end.
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    std::string stat(4096, '\0');
+    FILE* f = std::fopen(path.c_str(), "re");
+    if (!f)
+        return false;
+    stat.resize(std::fread(&stat[0], 1, stat.size() - 1, f));
+    std::fclose(f);
+    // The name in parentheses may hold anything: the fields follow the last ')'.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size())
+        return false;
+    const char state = stat[close + 2];
+    *ended = state == 'Z' || state == 'X' || state == 'x';
+    // The start time is the 22nd field; the state is the 3rd.
+    const char* p = stat.c_str() + close + 2;
+    for (int field = 3; field < 22; ++field)
+    {
+        p = std::strchr(p, ' ');
+        if (!p)
+            return false;
+        ++p;
+    }
+    const long long ticks = std::strtoll(p, nullptr, 10);
+    const long hz = ::sysconf(_SC_CLK_TCK);
+    if (bootTime < 0 || hz <= 0)
+        return false;
+    *startedAt = bootTime + ticks / hz;
+    return true;
+}
+
+// Removes the stale temporaries of one name in a folder that exists: regular files nobody holds a
+// lock on whose writer has gone. Each is opened without following a link or waiting on a FIFO and
+// locked before it is looked at, so that a writer that still runs keeps it, and it is removed only
+// while its name still holds the file looked at.
 int RemoveStaleTemporariesIn(const std::string& folder, const std::string& name)
 {
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -356,13 +434,24 @@ int RemoveStaleTemporariesIn(const std::string& folder, const std::string& name)
             continue;
         std::string machine;
         long long pid = 0;
-        if (!ParseWriterTag(entry->d_name + prefix.size(), &machine, &pid) || !WriterGone(machine, pid))
+        if (!ParseWriterTag(entry->d_name + prefix.size(), &machine, &pid) || machine != MachineTag())
             continue;
-        struct stat st;
-        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        struct stat named;
+        if (::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
             continue;
-        if (::unlinkat(dirFd, entry->d_name, 0) == 0)
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened;
+        const bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == named.st_dev &&
+                          opened.st_ino == named.st_ino;
+        // A lock held means a writer still writes it.
+        if (same && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            WriterGone(machine, pid, std::max<long long>(opened.st_mtime, opened.st_ctime)) &&
+            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino && ::unlinkat(dirFd, entry->d_name, 0) == 0)
             ++removed;
+        ::close(fd);
     }
     ::closedir(dir);
     return removed;
@@ -374,11 +463,43 @@ std::string WriterTag()
     return MachineTag() + "-" + std::to_string(static_cast<long long>(::getpid()));
 }
 
-bool WriterGone(const std::string& machine, long long pid)
+bool WriterGone(const std::string& machine, long long pid, long long changedAt)
 {
     if (machine != MachineTag() || pid <= 0 || pid > 0x3fffffff || pid == static_cast<long long>(::getpid()))
         return false;
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        return true;
+    // A process of that id: the writer, its remains waiting to be reaped, or another process that got
+    // the id after the writer ended, and so started after the writer's file last changed (a second of
+    // leeway for the rounding of the start time).
+    long long startedAt = 0;
+    bool ended = false;
+    if (!ProcessStart(pid, &startedAt, &ended))
+        return false;
+    return ended || (changedAt > 0 && startedAt > changedAt + 1);
+}
+
+void RemoveTemporary(const char* temporary)
+{
+    if (!temporary)
+        return;
+    // The name itself, and only a regular file: a link put under it is not followed.
+    struct stat st;
+    if (::lstat(temporary, &st) == 0 && S_ISREG(st.st_mode))
+        ::unlink(temporary);
+    ReleaseTemporary(temporary);
+}
+
+void ReleaseTemporary(const char* temporary)
+{
+    if (!temporary)
+        return;
+    std::lock_guard<std::mutex> lock(g_heldMutex);
+    const auto it = g_held.find(temporary);
+    if (it == g_held.end())
+        return;
+    ::close(it->second);
+    g_held.erase(it);
 }
 
 int RemoveStaleTemporaries(const char* path)
@@ -418,6 +539,7 @@ std::string ReserveTemporary(const char* path, SFileCheck* check)
     std::string folder, name;
     SplitPath(target, &folder, &name);
     // What a writer of this name left when it was killed (or its machine went down) while writing.
+    ReleaseMovedTemporaries();
     RemoveStaleTemporariesIn(folder, name);
     mode_t mode = 0666;
     bool keepMode = false;
@@ -441,7 +563,15 @@ std::string ReserveTemporary(const char* path, SFileCheck* check)
         {
             if (keepMode)
                 ::fchmod(fd, mode);
-            ::close(fd);
+            // Held until the temporary is named or removed: the sign that its writer still writes it.
+            // Without the lock (a cleaner holds it this instant) the running writer's id keeps it.
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            {
+                ::close(fd);
+                return candidate;
+            }
+            std::lock_guard<std::mutex> lock(g_heldMutex);
+            g_held[candidate] = fd;
             return candidate;
         }
         if (errno != EEXIST)
@@ -454,14 +584,31 @@ std::string ReserveTemporary(const char* path, SFileCheck* check)
     return std::string();
 }
 
+namespace
+{
+// A temporary that is no regular file any more (a link, a folder, a FIFO put under its name) is
+// neither named nor removed.
+bool TemporaryStillAFile(const char* temporary, SFileCheck* c)
+{
+    *c = CheckRegularFile(temporary, false);
+    if (!c->Ok())
+        ReleaseTemporary(temporary);
+    return c->Ok();
+}
+} // namespace
+
 SFileCheck ReplaceWithTemporary(const char* path, const char* temporary)
 {
     std::string target;
-    SFileCheck c = ResolveWriteTarget(path, &target);
+    SFileCheck c;
+    if (!TemporaryStillAFile(temporary, &c))
+        return c;
+    c = ResolveWriteTarget(path, &target);
     if (c.Ok() && ::rename(temporary, target.c_str()) != 0)
         c = Result(EFileCheck::Failed, errno);
     if (!c.Ok())
-        ::unlink(temporary);
+        RemoveTemporary(temporary);
+    ReleaseTemporary(temporary);
     return c;
 }
 
@@ -502,17 +649,45 @@ SFileCheck FinishTemporary(const char* temporary, int fd, bool ok, int error)
     }
     if (!ok)
     {
-        ::unlink(temporary);
+        RemoveTemporary(temporary);
         return Result(EFileCheck::Failed, error);
     }
     return SFileCheck();
 }
 } // namespace
 
+int OpenTemporary(const char* temporary, bool truncate, SFileCheck* check)
+{
+    SFileCheck local;
+    SFileCheck& c = check ? *check : local;
+    int fd;
+    do
+        fd = ::open(temporary, O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | (truncate ? O_TRUNC : 0));
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+    {
+        c = errno == ELOOP ? Result(EFileCheck::Link, errno) : FromErrno(errno);
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        c = Result(EFileCheck::Failed, errno);
+    else if (!S_ISREG(st.st_mode))
+        c = FromMode(st.st_mode);
+    else
+    {
+        c = SFileCheck();
+        return fd;
+    }
+    CloseKeepingErrno(fd);
+    return -1;
+}
+
 SFileCheck FillTemporary(const char* temporary, const void* data, size_t size)
 {
-    const int fd = ::open(temporary, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
-    int error = fd >= 0 ? 0 : errno;
+    SFileCheck c;
+    const int fd = OpenTemporary(temporary, true, &c);
+    int error = fd >= 0 ? 0 : (c.iErrno ? c.iErrno : EINVAL);
     const bool ok = fd >= 0 && WriteAll(fd, static_cast<const char*>(data), size, &error);
     return FinishTemporary(temporary, fd, ok, error);
 }
@@ -523,12 +698,12 @@ SFileCheck CopyIntoTemporary(const char* source, const char* temporary)
     const int in = OpenRegularFile(source, &c, true);
     if (in < 0)
     {
-        ::unlink(temporary);
+        RemoveTemporary(temporary);
         return c;
     }
-    const int out = ::open(temporary, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    const int out = OpenTemporary(temporary, true, &c);
     bool ok = out >= 0;
-    int error = ok ? 0 : errno;
+    int error = ok ? 0 : (c.iErrno ? c.iErrno : EINVAL);
     std::string block(1 << 20, '\0');
     while (ok)
     {
@@ -566,7 +741,9 @@ void SetFirstCommitMethodForTests(int method)
     g_firstCommitMethod.store(method);
 }
 
-SFileCheck CommitWithoutReplacing(const char* temporary, const char* path)
+namespace
+{
+SFileCheck CommitOnce(const char* temporary, const char* path)
 {
     if (!path || !*path || !temporary || !*temporary)
         return Result(EFileCheck::Missing, ENOENT);
@@ -582,7 +759,7 @@ SFileCheck CommitWithoutReplacing(const char* temporary, const char* path)
         // Any other answer than "not supported here" is the commit's failure.
         if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
         {
-            ::unlink(temporary);
+            RemoveTemporary(temporary);
             return FromErrno(error);
         }
     }
@@ -591,7 +768,7 @@ SFileCheck CommitWithoutReplacing(const char* temporary, const char* path)
     {
         if (::link(temporary, path) == 0)
         {
-            ::unlink(temporary);
+            RemoveTemporary(temporary);
             return SFileCheck();
         }
         const int error = errno;
@@ -599,7 +776,7 @@ SFileCheck CommitWithoutReplacing(const char* temporary, const char* path)
             return Result(EFileCheck::Failed, EEXIST);
         if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK)
         {
-            ::unlink(temporary);
+            RemoveTemporary(temporary);
             return FromErrno(error);
         }
     }
@@ -611,7 +788,7 @@ SFileCheck CommitWithoutReplacing(const char* temporary, const char* path)
         const int error = errno;
         if (error == EEXIST)
             return Result(EFileCheck::Failed, EEXIST);
-        ::unlink(temporary);
+        RemoveTemporary(temporary);
         return FromErrno(error);
     }
     ::close(fd);
@@ -619,10 +796,115 @@ SFileCheck CommitWithoutReplacing(const char* temporary, const char* path)
     {
         const int error = errno;
         ::unlink(path);
-        ::unlink(temporary);
+        RemoveTemporary(temporary);
         return FromErrno(error);
     }
     return SFileCheck();
+}
+
+// The file a name holds itself (a link is not followed); none when there is none.
+SFileId IdOf(const char* path)
+{
+    SFileId id;
+    struct stat st;
+    if (::lstat(path, &st) == 0)
+    {
+        id.uiDevice = static_cast<uint64_t>(st.st_dev);
+        id.uiInode = static_cast<uint64_t>(st.st_ino);
+    }
+    return id;
+}
+
+bool IsTaken(const SFileCheck& c)
+{
+    return c.eResult == EFileCheck::Failed && c.iErrno == EEXIST;
+}
+
+// Swaps the contents of two names in one step, or says why not.
+int ExchangeNames(const char* a, const char* b)
+{
+    return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0 ? 0 : errno;
+}
+
+SFileCheck ReplaceConfirmedOnce(const char* temporary, const char* path, SFileId confirmed)
+{
+    if (!confirmed.Exists())
+        return CommitOnce(temporary, path);
+    std::string target;
+    SFileCheck c = ResolveWriteTarget(path, &target);
+    if (!c.Ok())
+    {
+        RemoveTemporary(temporary);
+        return c;
+    }
+    const SFileId ours = IdOf(temporary);
+    const int error = ExchangeNames(temporary, target.c_str());
+    if (error == ENOENT && ours.Exists())
+        // The confirmed file went: nothing of the user's is replaced, and nothing that came since.
+        return CommitOnce(temporary, target.c_str());
+    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
+    {
+        // No swapping here: the name is looked at just before the rename.
+        if (IdOf(target.c_str()) != confirmed)
+            return Result(EFileCheck::Failed, EEXIST);
+        if (::rename(temporary, target.c_str()) == 0)
+            return SFileCheck();
+        const int renameError = errno;
+        RemoveTemporary(temporary);
+        return FromErrno(renameError);
+    }
+    if (error != 0)
+    {
+        RemoveTemporary(temporary);
+        return FromErrno(error);
+    }
+    // The temporary's name now holds what stood at the target.
+    if (IdOf(temporary) == confirmed)
+    {
+        RemoveTemporary(temporary);
+        return SFileCheck();
+    }
+    // Another file came meanwhile: it gets its name back and is kept; the caller asks.
+    const int back = ExchangeNames(temporary, target.c_str());
+    if (back != 0)
+    {
+        // The target's name went meanwhile: the other file takes it again where it is free.
+        if (IdOf(temporary) != ours)
+            ::renameat2(AT_FDCWD, temporary, AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+        return Result(EFileCheck::Failed, back);
+    }
+    return Result(EFileCheck::Failed, EEXIST);
+}
+} // namespace
+
+SFileCheck CommitWithoutReplacing(const char* temporary, const char* path)
+{
+    SFileCheck c;
+    if (temporary && *temporary && !TemporaryStillAFile(temporary, &c))
+        return c;
+    c = CommitOnce(temporary, path);
+    if (!IsTaken(c))
+        ReleaseTemporary(temporary);
+    return c;
+}
+
+SFileId WriteTargetId(const char* path)
+{
+    std::string target;
+    return ResolveWriteTarget(path, &target).Ok() ? IdOf(target.c_str()) : SFileId();
+}
+
+SFileCheck ReplaceConfirmed(const char* temporary, const char* path, SFileId confirmed)
+{
+    if (!path || !*path || !temporary || !*temporary)
+        return Result(EFileCheck::Missing, ENOENT);
+    SFileCheck c;
+    if (!TemporaryStillAFile(temporary, &c))
+        return c;
+    c = ReplaceConfirmedOnce(temporary, path, confirmed);
+    if (!IsTaken(c))
+        ReleaseTemporary(temporary);
+    return c;
 }
 
 SFileCheck MakeNewFolder(const char* path)

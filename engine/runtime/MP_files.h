@@ -68,20 +68,31 @@ SFileCheck ResolveWriteTarget(const char* path, std::string* target);
 
 // A fresh, empty temporary file beside the path's write target (".<name>.part-<writer>-<random>",
 // <writer> as WriterTag() gives it), with the permissions of the file it will replace (the default
-// ones for a new file). Empty when refused or when it could not be made. The temporaries of that name
-// that a process of this machine left when it died first are removed (RemoveStaleTemporaries), and
-// a file size limit is made to fail the writes rather than end the process (IgnoreFileSizeSignal).
+// ones for a new file). Empty when refused or when it could not be made. The process holds a lock on
+// the temporary until it gives it a name or removes it (through the functions below, or
+// ReleaseTemporary), so that other writers see it is still being written. The temporaries of that
+// name whose writer has gone are removed first (RemoveStaleTemporaries), and a file size limit is
+// made to fail the writes rather than end the process (IgnoreFileSizeSignal).
 std::string ReserveTemporary(const char* path, SFileCheck* check);
+// Removes a temporary this process reserved: the name itself, only while it holds a regular file (a
+// link put there is not followed), and lets go of its lock.
+void RemoveTemporary(const char* temporary);
+// Lets go of the lock on a temporary this process reserved (after a rename or removal of its own).
+// Locks on temporaries that no longer stand under their name are let go at the next reservation.
+void ReleaseTemporary(const char* temporary);
 
 // Who writes a temporary, for its name: "<machine>-<process id>", the machine as 8 hex digits of its
 // name's hash (a folder may be shared with other machines, whose processes can't be asked whether
 // they still run).
 std::string WriterTag();
 // Whether the writer named by a tag's two parts has gone for certain: a process of this machine that
-// no longer runs. Another machine's process, or one that may run, has not.
-bool WriterGone(const std::string& machine, long long pid);
+// no longer runs, or has ended and waits to be reaped, or (changedAt > 0: when its file last changed,
+// in seconds since the epoch) whose id now belongs to a process started after that change. Another
+// machine's process, or one that may run, has not.
+bool WriterGone(const std::string& machine, long long pid, long long changedAt = 0);
 // Removes the temporaries ReserveTemporary made for this target name (".<name>.part-<writer>-...")
-// whose writer has gone. Regular files only; returns the number removed.
+// that nobody holds a lock on and whose writer has gone. Regular files only: a link, a folder or a
+// FIFO under such a name is neither followed nor removed. Returns the number removed.
 int RemoveStaleTemporaries(const char* path);
 
 // A write past the process's file size limit raises SIGXFSZ, which ends the process and leaves its
@@ -90,12 +101,17 @@ int RemoveStaleTemporaries(const char* path);
 void IgnoreFileSizeSignal();
 
 // Renames the temporary over the path's write target, resolved again just before; a refused or failed
-// replacement removes the temporary.
+// replacement removes the temporary. Here and below, a temporary that is no regular file any more (a
+// link, a folder or a FIFO under its name) is refused and left as it is.
 SFileCheck ReplaceWithTemporary(const char* path, const char* temporary);
 
 // Writes the bytes as the path's whole new content: a temporary beside it, flushed to the disk,
 // renamed over the target.
 SFileCheck WriteWholeFile(const char* path, const void* data, size_t size);
+
+// A descriptor open for reading and writing on a reserved temporary (emptied with truncate), or -1 with
+// the reason: a link under its name is not followed, a FIFO not waited on, only a regular file kept.
+int OpenTemporary(const char* temporary, bool truncate, SFileCheck* check);
 
 // The bytes, or the whole content of a regular file, as a temporary's content, flushed to the disk;
 // a failure removes the temporary.
@@ -108,6 +124,29 @@ SFileCheck CopyIntoTemporary(const char* source, const char* temporary);
 // Failed with EEXIST when the name is taken (the temporary stays, for the caller's next name);
 // another failure removes the temporary.
 SFileCheck CommitWithoutReplacing(const char* temporary, const char* path);
+
+// Which file a name holds: its device and inode (both 0: none).
+struct SFileId
+{
+    uint64_t uiDevice = 0;
+    uint64_t uiInode = 0;
+    bool Exists() const { return uiDevice != 0 || uiInode != 0; }
+    bool operator==(const SFileId& other) const
+    {
+        return uiDevice == other.uiDevice && uiInode == other.uiInode;
+    }
+    bool operator!=(const SFileId& other) const { return !(*this == other); }
+};
+// The regular file at the path's write target; none when the name is free or refused.
+SFileId WriteTargetId(const char* path);
+
+// Gives the temporary the path's name, replacing only the file `confirmed` (as WriteTargetId gave it
+// when the user said to replace it): the two swap places in one step (renameat2 RENAME_EXCHANGE), and
+// what came out is removed when it is the confirmed file, else swapped back. Without a confirmed file,
+// or when it has gone, the name is taken only while free (CommitWithoutReplacing). Failed with EEXIST
+// when something else holds the name (the temporary stays, for the caller to ask); another failure
+// removes the temporary.
+SFileCheck ReplaceConfirmed(const char* temporary, const char* path, SFileId confirmed);
 
 // Makes the folder only when no file of that name exists (mkdir is exclusive): Failed with EEXIST
 // when the name is taken.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <csignal>
+#include <ctime>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -353,6 +354,272 @@ TEST_F(CWriterTest, TheNextSaveOfANameRemovesTheTemporaryADeadWriterLeft)
     QStringList expected = kept + QStringList{QStringLiteral("out.tiff")};
     expected.sort();
     EXPECT_EQ(present, expected);
+}
+
+namespace
+{
+// A writer in a child process that stops just before its finished temporary takes the name, as one
+// that is killed there would: it tells its temporary through a pipe and waits there to be killed.
+struct SHeldWriter
+{
+    pid_t pid = -1;
+    QString temporary;
+};
+
+SHeldWriter StartHeldWriter(const QString& path, std::vector<uint16_t>* image)
+{
+    SHeldWriter writer;
+    int told[2];
+    if (::pipe(told) != 0)
+        return writer;
+    writer.pid = ::fork();
+    if (writer.pid == 0)
+    {
+        ::close(told[0]);
+        const int out = told[1];
+        CResultWriter::SetBeforeNamingForTests(
+            [out](const QString&, const QString& temporary)
+            {
+                const QByteArray line = QFile::encodeName(temporary) + '\n';
+                if (::write(out, line.constData(), static_cast<size_t>(line.size())) != line.size())
+                    ::_exit(2);
+                for (;;)
+                    ::pause();
+            });
+        CResultWriter::SaveImageFile(path, image->data(), 100, false, kWidth, kHeight, QString());
+        ::_exit(1);
+    }
+    ::close(told[1]);
+    QByteArray line;
+    char c = 0;
+    while (writer.pid > 0 && ::read(told[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    ::close(told[0]);
+    writer.temporary = QFile::decodeName(line);
+    return writer;
+}
+
+bool Exists(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// A child that ends at once, reaped or (waitReaped false) waiting to be reaped.
+pid_t EndedChild(bool reaped)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    if (child > 0 && reaped)
+        ::waitpid(child, nullptr, 0);
+    else if (child > 0)
+    {
+        siginfo_t info;
+        ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT);
+    }
+    return child;
+}
+} // namespace
+
+// A save killed while it writes leaves its temporary; the next save of that name removes it, whether
+// the killed writer was reaped already or not. The temporary of a writer that still writes (held just
+// before it names its file) stays, until that writer is killed too. Both ways the writer makes its
+// file: the integer TIFF of its own, and the image library's (PNG here: the float formats convert on
+// the engine's threads, which a forked child lacks).
+TEST_F(CWriterTest, TheNextSaveRemovesAKilledSavesTemporaryButNotARunningOnes)
+{
+    DocumentSettings()->SetRawDev(SRawDevSettings());
+    QStringList expected;
+    for (const char* name : {"out.tiff", "out.png"})
+    {
+        SCOPED_TRACE(name);
+        const QString path = Path(QLatin1String(name));
+        const SHeldWriter running = StartHeldWriter(path, &m_image);
+        const SHeldWriter reaped = StartHeldWriter(path, &m_image);
+        const SHeldWriter unreaped = StartHeldWriter(path, &m_image);
+        for (const SHeldWriter* writer : {&running, &reaped, &unreaped})
+        {
+            ASSERT_GT(writer->pid, 0);
+            ASSERT_FALSE(writer->temporary.isEmpty());
+            ASSERT_TRUE(Exists(writer->temporary));
+        }
+        ASSERT_EQ(::kill(reaped.pid, SIGKILL), 0);
+        ASSERT_EQ(::waitpid(reaped.pid, nullptr, 0), reaped.pid);
+        ASSERT_EQ(::kill(unreaped.pid, SIGKILL), 0);
+        siginfo_t info;
+        ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(unreaped.pid), &info, WEXITED | WNOWAIT), 0);
+
+        ASSERT_TRUE(CResultWriter::SaveImageFile(path, m_image.data(), 100, false, kWidth, kHeight, QString()));
+        EXPECT_FALSE(Exists(reaped.temporary));
+        EXPECT_FALSE(Exists(unreaped.temporary));
+        EXPECT_TRUE(Exists(running.temporary));
+        ASSERT_EQ(::waitpid(unreaped.pid, nullptr, 0), unreaped.pid);
+
+        ASSERT_EQ(::kill(running.pid, SIGKILL), 0);
+        ASSERT_EQ(::waitpid(running.pid, nullptr, 0), running.pid);
+        ASSERT_TRUE(CResultWriter::SaveImageFile(path, m_image.data(), 100, false, kWidth, kHeight, QString()));
+        expected << QLatin1String(name);
+        expected.sort();
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                               QDir::Name),
+                  expected);
+    }
+}
+
+// Whether a temporary's writer has gone, by its process: one that runs has not, unless it started after
+// the temporary last changed (its id was given again); one that ended has, reaped or not; this process
+// and another machine's never have.
+TEST(WriterGone, AWriterHasGoneWhenItsProcessEndedOrItsIdWasGivenAgain)
+{
+    const std::string machine = MP::WriterTag().substr(0, 8);
+    const std::string otherMachine = (machine[0] == '0' ? "1" : "0") + machine.substr(1);
+    const pid_t running = ::fork();
+    ASSERT_GE(running, 0);
+    if (running == 0)
+        for (;;)
+            ::pause();
+    const pid_t unreaped = EndedChild(false);
+    const pid_t reaped = EndedChild(true);
+    const long long now = static_cast<long long>(std::time(nullptr));
+    const struct
+    {
+        const char* what;
+        std::string machine;
+        long long pid;
+        long long changedAt;
+        bool gone;
+    } cases[] = {
+        {"a running writer", machine, running, 0, false},
+        {"a running writer, its file changed now", machine, running, now, false},
+        {"an id given again after the file changed", machine, running, now - 3600, true},
+        {"an ended writer not yet reaped", machine, unreaped, now, true},
+        {"an ended writer", machine, reaped, now, true},
+        {"this process", machine, ::getpid(), now - 3600, false},
+        {"another machine's", otherMachine, reaped, now, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MP::WriterGone(c.machine, c.pid, c.changedAt), c.gone) << c.what;
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
+    ::waitpid(unreaped, nullptr, 0);
+}
+
+// Names of a dead writer's temporaries that hold no regular file (a link out of the folder or into it,
+// a link to nothing, a folder, a FIFO) are neither followed nor removed by the next save, which
+// succeeds and removes the regular one beside them.
+TEST_F(CWriterTest, StaleTemporaryNamesThatHoldNoFileAreLeftAsTheyAre)
+{
+    QTemporaryDir elsewhere;
+    const QString precious = elsewhere.filePath(QStringLiteral("precious"));
+    Write(precious, "precious");
+    Write(Path("inner"), "inner");
+    const pid_t dead = EndedChild(true);
+    const QString prefix = QStringLiteral(".out.tiff.part-%1-%2-")
+                               .arg(QString::fromStdString(MP::WriterTag().substr(0, 8)))
+                               .arg(dead);
+    enum EKind
+    {
+        eLink,
+        eFolder,
+        eFifo,
+        eFile
+    };
+    const struct
+    {
+        const char* suffix;
+        EKind kind;
+        QString linkTo;
+    } cases[] = {
+        {"1f", eLink, precious},           {"2f", eLink, QStringLiteral("inner")},
+        {"3f", eLink, Path("nothing")},    {"4f", eFolder, QString()},
+        {"5f", eFifo, QString()},          {"6f", eFile, QString()},
+    };
+    for (const auto& c : cases)
+    {
+        const QString name = Path(prefix + QLatin1String(c.suffix));
+        const QByteArray encoded = QFile::encodeName(name);
+        if (c.kind == eLink)
+            ASSERT_TRUE(QFile::link(c.linkTo, name));
+        else if (c.kind == eFolder)
+        {
+            ASSERT_TRUE(QDir().mkdir(name));
+            Write(name + QStringLiteral("/inside"), "inside");
+        }
+        else if (c.kind == eFifo)
+            ASSERT_EQ(::mkfifo(encoded.constData(), 0600), 0);
+        else
+            Write(name, "a dead writer's");
+    }
+    DocumentSettings()->SetRawDev(SRawDevSettings());
+    ASSERT_TRUE(CResultWriter::SaveImageFile(Path("out.tiff"), m_image.data(), 100, false, kWidth, kHeight, QString()));
+    EXPECT_EQ(Identify(Path("out.tiff"), QStringLiteral("%wx%h")), QStringLiteral("64x48"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.suffix);
+        const QString name = Path(prefix + QLatin1String(c.suffix));
+        struct stat st;
+        const bool present = ::lstat(QFile::encodeName(name).constData(), &st) == 0;
+        EXPECT_EQ(present, c.kind != eFile);
+        EXPECT_EQ(present && S_ISLNK(st.st_mode), c.kind == eLink);
+        EXPECT_EQ(present && S_ISDIR(st.st_mode), c.kind == eFolder);
+        EXPECT_EQ(present && S_ISFIFO(st.st_mode), c.kind == eFifo);
+    }
+    EXPECT_EQ(Contents(precious), QByteArray("precious"));
+    EXPECT_EQ(Contents(Path("inner")), QByteArray("inner"));
+    EXPECT_EQ(Contents(Path(prefix + QStringLiteral("4f/inside"))), QByteArray("inside"));
+}
+
+// A temporary that something else takes the place of while the picture is written (a link out of the
+// folder, a folder, a FIFO under its name) is neither named nor followed nor removed: the save fails
+// with the file error and the file that stood at the name stays, whether the save may replace it or not.
+TEST_F(CWriterTest, ATemporaryThatBecameNoFileIsNeitherNamedNorFollowed)
+{
+    QTemporaryDir elsewhere;
+    const QString precious = elsewhere.filePath(QStringLiteral("precious"));
+    Write(precious, "precious");
+    const QByteArray old("the user's picture");
+    Write(Path("out.tiff"), old);
+    enum EKind
+    {
+        eLink,
+        eFolder,
+        eFifo
+    };
+    DocumentSettings()->SetRawDev(SRawDevSettings());
+    for (const EKind kind : {eLink, eFolder, eFifo})
+        for (const CResultWriter::EExisting existing : {CResultWriter::EExisting::Replace, CResultWriter::EExisting::Keep})
+        {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", replace " << (existing == CResultWriter::EExisting::Replace));
+            QString swapped;
+            CResultWriter::SetBeforeNamingForTests(
+                [&](const QString&, const QString& temporary)
+                {
+                    swapped = temporary;
+                    const QByteArray encoded = QFile::encodeName(temporary);
+                    ::unlink(encoded.constData());
+                    if (kind == eLink)
+                        QFile::link(precious, temporary);
+                    else if (kind == eFolder)
+                        ::mkdir(encoded.constData(), 0700);
+                    else
+                        ::mkfifo(encoded.constData(), 0600);
+                });
+            m_host.Clear();
+            bool taken = false;
+            EXPECT_FALSE(CResultWriter::SaveImageFile(Path("out.tiff"), m_image.data(), 100, false, kWidth, kHeight,
+                                                      QString(), nullptr, 0, nullptr, existing, &taken));
+            CResultWriter::SetBeforeNamingForTests(nullptr);
+            EXPECT_FALSE(taken);
+            int level = -1;
+            EXPECT_TRUE(LastMessage(m_host, &level).startsWith(QStringLiteral("Dateifehler: ")));
+            EXPECT_EQ(Contents(Path("out.tiff")), old);
+            EXPECT_EQ(Contents(precious), QByteArray("precious"));
+            struct stat st;
+            ASSERT_EQ(::lstat(QFile::encodeName(swapped).constData(), &st), 0);
+            EXPECT_TRUE(kind == eLink ? S_ISLNK(st.st_mode) : kind == eFolder ? S_ISDIR(st.st_mode) : S_ISFIFO(st.st_mode));
+            ASSERT_EQ(::remove(QFile::encodeName(swapped).constData()), 0);
+        }
 }
 
 TEST_F(CWriterTest, FloatBitmapTwin)

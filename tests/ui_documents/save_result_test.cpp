@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "../ui_mainwindow/mainwindow_support.h"
@@ -22,6 +23,7 @@
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "host/COptions.h"
+#include "io/CResultWriter.h"
 #include "preview/HDRImagePreview.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "MP_calc.h"
@@ -531,4 +533,91 @@ TEST_F(SaveResult, AFileThatCameAfterTheDialogIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_FALSE(w->ResultSaving().SaveResult(QString(), false));
     EXPECT_EQ(m_boxTexts, QStringList{question});
     EXPECT_EQ(contents(target), other);
+}
+
+// A file that takes the result's name while the picture is written (after the editor looked at the
+// name, before its finished file takes it) is never replaced unasked: the editor asks, "Nein" keeps
+// that file and leaves nothing of its own, "Ja" replaces that very file. So does a file that takes the
+// place of the one the user confirmed replacing in the dialog, and one that comes after a "Ja".
+TEST_F(SaveResult, AFileThatComesWhileThePictureIsWrittenIsReplacedOnlyWhenTheUserSaysSo)
+{
+    Load();
+    w->postProcessingAct->trigger();
+    m_chosenFilter = QStringLiteral("TIFF 16-Bit (*.tiff)");
+    const QString target = Out(QStringLiteral("late.tiff"));
+    // Another writer's file under the name, as a new file renamed over whatever stands there.
+    const auto put = [&](const QByteArray& content)
+    {
+        const QString side = Out(QStringLiteral("side"));
+        QFile f(side);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(content);
+        f.close();
+        ::rename(QFile::encodeName(side).constData(), QFile::encodeName(target).constData());
+    };
+    const auto contents = [](const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QStringList captions;
+    CDialogAnswerer::SetBoxAnswerer(
+        [&](QMessageBox* box)
+        {
+            m_boxTexts << box->text();
+            const QString caption = captions.isEmpty() ? QStringLiteral("Nein") : captions.takeFirst();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == caption)
+                    button->click();
+            return 0;
+        });
+    QList<QByteArray> arrivals;
+    CResultWriter::SetBeforeNamingForTests(
+        [&](const QString&, const QString&)
+        {
+            if (!arrivals.isEmpty())
+                put(arrivals.takeFirst());
+        });
+    const QString question =
+        QStringLiteral("Die Datei %1 ist schon vorhanden. Soll sie ersetzt werden?").arg(QDir::toNativeSeparators(target));
+    const struct
+    {
+        const char* what;
+        bool standsAtTheDialog;          // the user confirmed replacing it in the dialog
+        QList<QByteArray> arrivals;      // a file that comes at each attempt to name the picture
+        QStringList captions;            // after the preview-mode question
+        int questions;                   // "Datei ersetzen?" asked
+        QByteArray kept;                 // the file that stays; empty: the picture replaced it
+    } cases[] = {
+        {"a free name, Nein", false, {"the batch's picture"}, {"Nein"}, 1, "the batch's picture"},
+        {"a free name, Ja", false, {"the batch's picture"}, {"Ja"}, 1, QByteArray()},
+        {"the confirmed file replaced meanwhile, Nein", true, {"the batch's picture"}, {"Nein"}, 1,
+         "the batch's picture"},
+        {"the confirmed file replaced meanwhile, Ja", true, {"the batch's picture"}, {"Ja"}, 1, QByteArray()},
+        {"another file after Ja, Nein", false, {"the batch's picture", "the next one"}, {"Ja", "Nein"}, 2,
+         "the next one"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QFile::remove(target);
+        if (c.standsAtTheDialog)
+            put("the user's old picture");
+        m_boxTexts.clear();
+        arrivals = c.arrivals;
+        captions = QStringList{QStringLiteral("Nein")} + c.captions;
+        m_answers << target;
+        EXPECT_EQ(w->ResultSaving().SaveResult(QString(), false), c.kept.isEmpty());
+        EXPECT_TRUE(arrivals.isEmpty());
+        ASSERT_EQ(m_boxTexts.size(), 1 + c.questions);
+        for (int i = 1; i <= c.questions; ++i)
+            EXPECT_EQ(m_boxTexts[i], question);
+        if (c.kept.isEmpty())
+            EXPECT_EQ(Identify(target, "%m %z"), QStringLiteral("TIFF 16"));
+        else
+            EXPECT_EQ(contents(target), c.kept);
+        EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("late.tiff")});
+    }
+    CResultWriter::SetBeforeNamingForTests(nullptr);
 }

@@ -22,9 +22,11 @@
 #include "kit/HDRProgressThread.h"
 #include "MP_calc.h"
 #include "preview/HDRImagePreview.h"
+#include "runtime/MP_files.h"
 #include "series/CExposureSeries.h"
 #include "services/CDialogAnswerer.h"
 #include "settings/CAppOptions.h"
+#include "settings/SafeFiles.h"
 #include "theme/HDRThemeSettings.h"
 #include "windows/geometry/CSeriesGeometryCommands.h"
 #include "windows/save/IResultSaveHost.h"
@@ -150,6 +152,8 @@ bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
     QString path = FilePath;
     // The name the save dialog gave back: the dialog asked whether a file of that name is to be replaced.
     QString confirmedName;
+    // The file the dialog asked about, as it stood when the dialog closed.
+    MP::SFileId confirmedInDialog;
     if (path.isEmpty())
     {
         const QString results = ResultsFolder();
@@ -175,6 +179,7 @@ bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
             return false;
         path = chosen.first();
         confirmedName = path;
+        confirmedInDialog = MP::WriteTargetId(SafeFiles::Name(path).constData());
         if (results.isEmpty() && !bSendTo)
             ThemeSettings::pathToFolderSettings(path, QLatin1String(kLastDialogPath), true);
         // A name without one of the writer's extensions takes the chosen format's; a name with an
@@ -188,16 +193,19 @@ bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
     if (!bSendTo)
         ThemeSettings::StoreSavedFormat(path);
 
-    // Only a file the user chose to replace is replaced: a name the caller handed in is its own; a
-    // chosen name was asked about by the dialog, when it is the name written and the file stood
-    // there then. A file under a name the dialog did not show (an extension added) is asked about now.
+    // Only the file the user chose to replace is replaced (the very file: another one that takes the
+    // name meanwhile is kept): a name the caller handed in is its own; a chosen name was asked about by
+    // the dialog, when it is the name written. A file under a name the dialog did not show (an
+    // extension added) is asked about now.
     const QString diskPath = CResultWriter::DiskPath(path, CResultWriter::FindRow(path));
-    bool replace = FilePath.isEmpty() ? diskPath == confirmedName && NameTaken(diskPath) : true;
-    if (!replace && NameTaken(diskPath))
+    const CResultWriter::EExisting existing =
+        FilePath.isEmpty() ? CResultWriter::EExisting::Keep : CResultWriter::EExisting::Replace;
+    MP::SFileId confirmed = diskPath == confirmedName ? confirmedInDialog : MP::SFileId();
+    if (FilePath.isEmpty() && diskPath != confirmedName && NameTaken(diskPath))
     {
+        confirmed = MP::WriteTargetId(SafeFiles::Name(diskPath).constData());
         if (!AskReplace(diskPath))
             return false;
-        replace = true;
     }
 
     bool recalculated = false;
@@ -232,7 +240,7 @@ bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
         buffer = nullptr;
 
     m_pHost->CountToolUsage("m_iImagesSaved");
-    const auto save = [&](CResultWriter::EExisting existing, bool* taken)
+    const auto save = [&](bool* taken)
     {
         HDRProgressThread progress(1, 0);
         HDRProgressThread::OpenCategory(4, false);
@@ -240,16 +248,27 @@ bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
         HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bild speichern"));
         const bool written = CResultWriter::SaveImageFile(path, buffer, 100, hdrStage, width, height,
                                                           m_pDocument->Series()->m_pMaster->m_strFilePath, nullptr,
-                                                          0, m_pDocument->Series(), existing, taken);
+                                                          0, m_pDocument->Series(), existing, taken, confirmed);
         progress.Quit();
         return written;
     };
     bool taken = false;
-    bool ok = save(replace ? CResultWriter::EExisting::Replace : CResultWriter::EExisting::Keep, &taken);
-    // A file came under the name while the picture was written, unasked: it is replaced only when the
-    // user says so now.
-    if (!ok && taken && AskReplace(diskPath))
-        ok = save(CResultWriter::EExisting::Replace, nullptr);
+    bool ok = save(&taken);
+    // Another file came under the name while the picture was written, unasked: it is kept, and replaced
+    // only when the user says so now (that file, again not one that comes after the question).
+    while (!ok && taken)
+    {
+        const QString refusal = SafeFiles::WriteRefusal(diskPath);
+        if (!refusal.isEmpty())
+        {
+            SafeFiles::Report(SafeFiles::NotWrittenMessage(diskPath, refusal));
+            break;
+        }
+        confirmed = MP::WriteTargetId(SafeFiles::Name(diskPath).constData());
+        if (confirmed.Exists() && !AskReplace(diskPath))
+            break;
+        ok = save(&taken);
+    }
     if (recalculated)
         SetPreviewModeThroughButton(true);
     return ok;
