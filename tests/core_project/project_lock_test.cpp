@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -19,6 +20,7 @@
 #include "fifo_support.h"
 #include "host/IHostServices.h"
 #include "project/CProjectFile.h"
+#include "project/IProject.h"
 #include "project_support.h"
 
 using namespace ProjectTest;
@@ -163,4 +165,44 @@ TEST_F(ProjectLock, WithoutLocksTheSaveGoesOnAndSaysSo)
     EXPECT_TRUE(posted.contains("0:Projekt gespeichert"));
     EXPECT_FALSE(QFileInfo::exists(lock));
     ExpectTheProjectIs(DataOf(*second));
+}
+
+namespace project_lock_test
+{
+// A participant that, while the project's sections are read, asks for the project's lock as a save
+// of another program would.
+class LockProbe : public IProject
+{
+public:
+    explicit LockProbe(const QString& projectPath) : m_path(projectPath) {}
+    bool SaveProject(QSettings&, const QString&) const override { return true; }
+    bool LoadProject(QSettings&, const QString&) override
+    {
+        const CProjectLock probe(m_path, 10);
+        state = probe.State();
+        return true;
+    }
+    CProjectLock::EState state = CProjectLock::EState::Refused;
+
+private:
+    QString m_path;
+};
+} // namespace project_lock_test
+
+// A load keeps the lock from its check until every participant has read its files: a save that
+// comes in between waits instead of replacing some of the files the load is reading.
+TEST_F(ProjectLock, ALoadHoldsTheLockUntilItsParticipantsHaveRead)
+{
+    qputenv("HALVERO_TEST_PROJECT_LOCK_WAIT_MS", "0");
+    LockProbe probe(path);
+    CExposureSeries* loaded = nullptr;
+    EXPECT_TRUE(CProjectFile::Load(path, &loaded, {&probe}));
+    EXPECT_EQ(probe.state, CProjectLock::EState::Busy);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(DataOf(*loaded) == saved);
+    delete loaded;
+    // Let go once the load is over.
+    auto second = MakeSeries(3, 7);
+    ASSERT_EQ(CProjectFile::Save(path, WithSeries(*second)), CProjectFile::ESave::Saved);
+    EXPECT_FALSE(QFileInfo::exists(lock));
 }
