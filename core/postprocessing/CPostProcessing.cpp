@@ -540,10 +540,16 @@ QString CPostProcessing::GetDisplayNameWithCategory() const
     const QByteArray source = m_sCategory.toUtf8();
     const QString category = QCoreApplication::translate("PPPresetCategory", source.constData());
     const QString name = GetDisplayName();
-    // A name that begins with its category's word ("Natürlich klar" in "Natürlich") says it once.
-    if (name.startsWith(category, Qt::CaseInsensitive) &&
-        (name.size() == category.size() || !name.at(category.size()).isLetterOrNumber()))
-        return name;
+    // A name that holds its category's word ("Natürlich klar" in "Natürlich", "Dramatic surreal" in
+    // "Surreal") says it once; the word stands wherever the language puts it.
+    for (int at = name.indexOf(category, 0, Qt::CaseInsensitive); at >= 0 && !category.isEmpty();
+         at = name.indexOf(category, at + 1, Qt::CaseInsensitive))
+    {
+        const int end = at + category.size();
+        if ((at == 0 || !name.at(at - 1).isLetterOrNumber()) &&
+            (end == name.size() || !name.at(end).isLetterOrNumber()))
+            return name;
+    }
     return category + QLatin1Char(' ') + name;
 }
 

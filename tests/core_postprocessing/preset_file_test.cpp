@@ -313,7 +313,8 @@ TEST(PresetNames, UserAsStoredOthersThroughTranslation)
     EXPECT_EQ(pp.GetDisplayNameWithCategory(), QStringLiteral("user Mein Look"));
     pp.m_sCategory.clear();
     EXPECT_EQ(pp.GetDisplayNameWithCategory(), QStringLiteral("Mein Look"));
-    // A name that begins with its category's word names it once (no "Natural Natural clear").
+    // A name that holds its category's word names it once (no "Natural Natural clear", nor "natural
+    // Dramatic natural" where the language puts the word last); a word that only contains it is no match.
     const struct
     {
         const char* name;
@@ -321,7 +322,11 @@ TEST(PresetNames, UserAsStoredOthersThroughTranslation)
     } cases[] = {{"natural", "natural"},
                  {"Natural clear", "Natural clear"},
                  {"natural-soft", "natural-soft"},
+                 {"Dramatic natural", "Dramatic natural"},
+                 {"Very (natural) light", "Very (natural) light"},
                  {"Naturally", "natural Naturally"},
+                 {"Unnatural", "natural Unnatural"},
+                 {"Supernaturally natural", "Supernaturally natural"},
                  {"Clear", "natural Clear"}};
     pp.m_sCategory = QStringLiteral("natural");
     for (const auto& c : cases)

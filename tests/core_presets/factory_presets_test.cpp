@@ -5,11 +5,13 @@
 // merge, is a natural tone mapping about as bright as enfuse's fusion of the same files.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
@@ -26,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_support.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "host/COptions.h"
@@ -390,6 +393,47 @@ QStringList FactoryPresets::s_streetFiles;
 QStringList FactoryPresets::s_sampleFiles;
 std::unique_ptr<CExposureSeries> FactoryPresets::s_street;
 std::unique_ptr<CExposureSeries> FactoryPresets::s_sample;
+
+// A gallery tile's title is the name with its category in front, unless the name holds the
+// category's word already: in no language does a title say the word twice ("Surreal Dramatic
+// surreal").
+TEST_F(FactoryPresets, EveryTitleSaysItsCategoryOnceInEveryLanguage)
+{
+    const QStringList files = FactoryFiles(FactoryFolder());
+    ASSERT_FALSE(files.isEmpty());
+    // Catalogues are installed in an application (this program has none of its own).
+    static int argc = 1;
+    static char name[] = "test_core_presets";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> application;
+    if (!QCoreApplication::instance())
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    for (const char* locale : {"de_DE", "en_GB", "fr_FR"})
+    {
+        SCOPED_TRACE(locale);
+        CInstalledCatalogue catalogue(locale);
+        ASSERT_TRUE(catalogue.IsLoaded());
+        if (QLatin1String(locale) == QLatin1String("en_GB"))
+            ASSERT_EQ(QCoreApplication::translate("PPPresetCategory", "surreal"), QStringLiteral("Surreal"));
+        for (const QString& name : files)
+        {
+            CPostProcessing preset;
+            std::string printed;
+            ASSERT_TRUE(Load(name, &preset, &printed)) << name.toStdString();
+            const QByteArray source = preset.m_sCategory.toUtf8();
+            const QString word = QCoreApplication::translate("PPPresetCategory", source.constData());
+            const QString title = preset.GetDisplayNameWithCategory();
+            const QRegularExpression once(QStringLiteral("(^|\\W)") + QRegularExpression::escape(word) +
+                                              QStringLiteral("(?=\\W|$)"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::UseUnicodePropertiesOption);
+            int times = 0;
+            for (auto match = once.globalMatch(title); match.hasNext(); match.next())
+                ++times;
+            EXPECT_EQ(times, 1) << name.toStdString() << ": \"" << title.toStdString() << "\"";
+        }
+    }
+}
 
 // Header, categories and stacks: each file as the writer would have written it, each operator as
 // its description lays it out, and the files lie beside the program where the gallery looks.
