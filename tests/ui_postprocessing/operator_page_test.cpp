@@ -1,10 +1,12 @@
 // The page of one operator in the expert dock, as a user reaches it (expert mode, a click on the operator
 // in the list of the look) in each language and under the program's theme: its heading stands above its
-// first slider row and shows whole at the dock's default width. The page is grabbed in each language
+// first slider row and shows whole at the dock's default width, and each row's name keeps clear of the
+// caption before it. The page is grabbed in each language
 // ("ui_postprocessing-grabs/operator_page_<locale>.png").
 #include <QDomDocument>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -119,6 +121,52 @@ TEST_F(OperatorPage, TheHeadingStandsWholeAboveTheFirstSliderRowInEveryLanguage)
         ASSERT_TRUE(first->isVisible());
         const QRect row(first->mapTo(page, QPoint(0, 0)), first->size());
         EXPECT_GT(row.top(), heading.bottom()) << "heading " << heading.bottom() << ", row " << row.top();
+
+        // Every row's name stands clear of the caption before it, as drawn (the name is set to the right
+        // of its label), so that the two do not read as one phrase: at the dock's width and in every
+        // narrower room that still holds the row's texts, its value box and a little more than that gap
+        // (the room a wider font would leave).
+        for (HDRSlider* slider : set.m_aSliders)
+        {
+            QList<QLabel*> labels;
+            int texts = slider->ValueBox()->isVisible() ? slider->ValueBox()->width() + 4 : 0;
+            for (QLabel* label : slider->findChildren<QLabel*>())
+                if (!label->text().isEmpty() && label->isVisible())
+                {
+                    labels << label;
+                    texts += label->fontMetrics().horizontalAdvance(label->text());
+                }
+            const auto drawn = [&labels, slider](Qt::Alignment alignment) -> QRect
+            {
+                for (QLabel* label : labels)
+                    if (label->alignment() == alignment)
+                    {
+                        const int width = label->fontMetrics().horizontalAdvance(label->text());
+                        const QRect at(label->mapTo(slider, QPoint(0, 0)), label->size());
+                        return (alignment & Qt::AlignRight) ? QRect(at.right() + 1 - width, at.top(), width, 1)
+                                                            : QRect(at.left(), at.top(), width, 1);
+                    }
+                return QRect();
+            };
+            const int width = slider->width();
+            for (int room = width; room >= texts + 12; --room)
+            {
+                slider->setFixedWidth(room);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                const QRect low = drawn(Qt::AlignLeft | Qt::AlignBottom);
+                const QRect name = drawn(Qt::AlignRight | Qt::AlignVCenter);
+                if (low.isNull() || name.isNull())
+                    break;
+                if (name.left() - low.right() - 1 < 8)
+                {
+                    ADD_FAILURE() << "the row " << room << " px wide (its texts " << texts << " px) leaves "
+                                  << name.left() - low.right() - 1 << " px between its caption and its name";
+                    break;
+                }
+            }
+            slider->setFixedWidth(width);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
         window_grab_support::GrabInto(QStringLiteral("ui_postprocessing-grabs"), page,
                                       QStringLiteral("operator_page_") + QLatin1String(language.locale));
         m_dock->m_pCurrentPostProcessing = nullptr;

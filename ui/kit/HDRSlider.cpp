@@ -216,6 +216,9 @@ void HDRSlider::CreateMidArea(QHBoxLayout* row, const QString& name, const QStri
 {
     m_sName = name;
     m_sUnit = unit;
+    m_pTopRow = row;
+    m_pCaptionGap = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row->addItem(m_pCaptionGap);
     m_pNameLabel = new QLabel(name, this);
     m_pNameLabel->setMinimumWidth(90);
     m_pNameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -462,6 +465,33 @@ void HDRSlider::wheelEvent(QWheelEvent* event)
         QAbstractSlider::wheelEvent(event);
     else
         event->ignore();
+}
+
+// A long name (French runs longest) keeps clear of the caption before it, which would otherwise read
+// as one phrase with it ("faible Compression des lumières"): the gap takes what the row's texts leave
+// of its width, up to kCaptionGap, and never room the texts need. The unit after the value needs no
+// such gap: it is short and set apart by the value box.
+void HDRSlider::FitCaptionGap()
+{
+    constexpr int kCaptionGap = 10;
+    if (!m_pTopRow || !m_pCaptionGap)
+        return;
+    const int current = m_pCaptionGap->sizeHint().width();
+    const int texts = m_pTopRow->sizeHint().width() - current;
+    const int gap = qBound(0, width() - texts, kCaptionGap);
+    if (gap == current)
+        return;
+    m_pCaptionGap->changeSize(gap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    m_pTopRow->invalidate();
+}
+
+bool HDRSlider::event(QEvent* event)
+{
+    // After the layout has placed the row for a new size or new texts (a font from the style sheet).
+    const bool handled = QAbstractSlider::event(event);
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        FitCaptionGap();
+    return handled;
 }
 
 void HDRSlider::showEvent(QShowEvent* event)

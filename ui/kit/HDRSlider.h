@@ -94,6 +94,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void Construct(const QString& name, const QString& leftCaption, const QString& rightCaption, const QString& unit,
@@ -102,6 +103,7 @@ private:
     void CreateMidArea(QHBoxLayout* row, const QString& name, const QString& unit);
     void CreateMidAreaCentered(QHBoxLayout* row, const QString& name, const QString& unit);
     void CreateValueBox();
+    void FitCaptionGap();
     void SetConstantStyleSheets();
     void EmitValueUpdated();
     void AdaptRadiusRange();
@@ -119,6 +121,10 @@ private:
     QString m_sName;
     QString m_sUnit;
     QSpacerItem* m_pLeftSpacer = nullptr;
+    // Between the caption at the left end and the name: as wide as the row's room allows, up to a few
+    // pixels (FitCaptionGap).
+    QHBoxLayout* m_pTopRow = nullptr;
+    QSpacerItem* m_pCaptionGap = nullptr;
     QSpacerItem* m_pRightSpacer = nullptr;
     int m_iOriginalMinimum = 0;
     int m_iOriginalMaximum = 0;
