@@ -2,7 +2,8 @@
 // and every tool window it holds, shown at their default sizes and walked widget by widget.
 // English: no text left German, and no text the windows ask for missing from the catalogue.
 // German: no text that reads as a translation key. All three: every label, button, check box and
-// group title fits its widget, none is cut short; each window is grabbed.
+// group title fits its widget, none is cut short, on every page of a window's tabs; each window and
+// page is grabbed.
 #include <QApplication>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStyleOptionGroupBox>
+#include <QTabWidget>
 #include <QDialog>
 #include <QRadioButton>
 #include <QStyle>
@@ -115,9 +117,27 @@ protected:
         {
             tool->show();
             QCoreApplication::processEvents();
-            Grab(tool, m_locale, tool->objectName().isEmpty() ? QLatin1String(tool->metaObject()->className())
-                                                              : tool->objectName());
+            const QString name = tool->objectName().isEmpty() ? QLatin1String(tool->metaObject()->className())
+                                                              : tool->objectName();
+            Grab(tool, m_locale, name);
             visit(tool);
+            // The other pages of its tabs, each as the user opens it (the walk sees shown widgets only).
+            for (QTabWidget* tabs : tool->findChildren<QTabWidget*>())
+            {
+                if (!tabs->isVisibleTo(tool))
+                    continue;
+                const int first = tabs->currentIndex();
+                for (int i = 0; i < tabs->count(); ++i)
+                {
+                    if (i == first || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                        continue;
+                    tabs->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                    Grab(tool, m_locale, name + QStringLiteral("-tab") + QString::number(i));
+                    visit(tool);
+                }
+                tabs->setCurrentIndex(first);
+            }
             tool->hide();
         }
         ::testing::internal::CaptureStdout();

@@ -72,11 +72,16 @@ QHBoxLayout* GroupRow(QGroupBox* group)
     return row;
 }
 
+// A label of the given width that lines up with the rows above and below it; a translation longer
+// than that widens it (as the style sheet's font draws it) rather than being cut.
 QLabel* FixedLabel(const QString& text, QWidget* parent, int width)
 {
     auto* label = new QLabel(text, parent);
     if (width > 0)
-        label->setFixedWidth(width);
+    {
+        label->setMinimumWidth(width);
+        label->setSizePolicy(QSizePolicy::Fixed, label->sizePolicy().verticalPolicy());
+    }
     return label;
 }
 
@@ -377,7 +382,9 @@ void HDROptionsWindow::BuildExportPage()
         edit->setFixedSize(110, 24);
         edit->setContextMenuPolicy(Qt::NoContextMenu);
     }
-    m_pFileNameExampleLabel = FixedLabel(QString(), group, 210);
+    // The example follows what the user types: its room stays as it is, the page does not grow with it.
+    m_pFileNameExampleLabel = new QLabel(group);
+    m_pFileNameExampleLabel->setFixedWidth(210);
     row2->addWidget(m_pPrefixLabel);
     row2->addWidget(m_pPrefixLineEdit);
     row2->addSpacing(20);
