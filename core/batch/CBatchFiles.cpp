@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -375,27 +377,34 @@ QString WriteUnderFreeName(const QString& folder, const QString& title, const QS
     return path;
 }
 
+namespace
+{
+// The writer of one of WriteReplacing's temporaries, or of a writer's own beside it ("." + that name +
+// ".part..."), else of a writer's temporary of any other name (MP::TemporaryWriter).
+bool BatchFilesTemporaryWriter(const char* fileName, std::string* machine, long long* pid)
+{
+    static const QRegularExpression name(
+        QStringLiteral("^\\.\\.?halvero-batch-([0-9a-f]{8})-([1-9][0-9]{0,9})-[A-Za-z0-9]{6}(\\.[^/]*)?\\z"));
+    const char* dotted = fileName[0] == '.' && fileName[1] == '.' ? fileName + 1 : fileName;
+    if (std::strncmp(dotted, ".halvero-batch-", 15) == 0)
+    {
+        const QRegularExpressionMatch m = name.match(QString::fromLatin1(fileName));
+        if (m.hasMatch())
+        {
+            *machine = m.captured(1).toStdString();
+            *pid = m.captured(2).toLongLong();
+            return true;
+        }
+    }
+    return MP::TemporaryWriter(fileName, machine, pid);
+}
+} // namespace
+
 int RemoveStaleTemporaries(const QString& folder)
 {
     if (folder.isEmpty() || QDir::isRelativePath(folder))
         return 0;
-    // WriteReplacing's temporaries and the writers' ones made beside them.
-    static const QRegularExpression name(
-        QStringLiteral("^\\.\\.?halvero-batch-([0-9a-f]{8})-([1-9][0-9]{0,9})-[A-Za-z0-9]{6}(\\.[^/]*)?$"));
-    int removed = 0;
-    const QDir dir(folder);
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-    {
-        const QRegularExpressionMatch m = name.match(entry);
-        if (!m.hasMatch() || !MP::WriterGone(m.captured(1).toStdString(), m.captured(2).toLongLong()))
-            continue;
-        const QByteArray path = ImageGuard::EncodeFileName(dir.absoluteFilePath(entry));
-        struct stat st;
-        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        if (::unlink(path.constData()) == 0)
-            ++removed;
-    }
-    return removed;
+    return MP::RemoveStaleTemporariesInFolder(ImageGuard::EncodeFileName(folder).constData(),
+                                              BatchFilesTemporaryWriter);
 }
 } // namespace BatchFiles

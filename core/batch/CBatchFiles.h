@@ -79,8 +79,9 @@ QString WriteUnderFreeName(const QString& folder, const QString& title, const QS
                            const std::function<bool(const QString& temporaryPath)>& write);
 
 // Removes what a killed run left in the folder: the hidden temporaries WriteReplacing names, and the
-// writers' own temporaries beside them ("." + that name + ".part..."), made on this machine by a
-// process that no longer runs. A temporary of a running process, of another machine, or any other
-// file stays. Regular files only, in the folder itself. Returns the number removed.
+// writers' own temporaries beside them ("." + that name + ".part...") or of any other name
+// (MP::RemoveStaleTemporariesInFolder), made on this machine by a process that has gone. A temporary
+// that is locked or whose process may run, another machine's, or any other file stays. Regular files
+// only, in the folder itself. Returns the number removed.
 int RemoveStaleTemporaries(const QString& folder);
 } // namespace BatchFiles

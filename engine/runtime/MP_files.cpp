@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -318,7 +319,7 @@ const std::string& MachineTag()
 }
 
 // "<8 hex digits>-<digits>-" at the start of text: the writer's two parts, and where the rest begins.
-bool ParseWriterTag(const char* text, std::string* machine, long long* pid)
+bool ParseWriterTag(const char* text, std::string* machine, long long* pid, const char** rest)
 {
     for (int i = 0; i < 8; ++i)
         if (!std::isxdigit(static_cast<unsigned char>(text[i])) || std::isupper(static_cast<unsigned char>(text[i])))
@@ -337,6 +338,7 @@ bool ParseWriterTag(const char* text, std::string* machine, long long* pid)
         return false;
     machine->assign(text, 8);
     *pid = value;
+    *rest = text + i + 1;
     return true;
 }
 
@@ -411,50 +413,15 @@ bool ProcessStart(long long pid, long long* startedAt, bool* ended)
     return true;
 }
 
-// Removes the stale temporaries of one name in a folder that exists: regular files nobody holds a
-// lock on whose writer has gone. Each is opened without following a link or waiting on a FIFO and
-// locked before it is looked at, so that a writer that still runs keeps it, and it is removed only
-// while its name still holds the file looked at.
-int RemoveStaleTemporariesIn(const std::string& folder, const std::string& name)
+std::mutex g_changedAtMutex;
+std::function<long long(const char*, long long)> g_changedAtHook;
+
+long long ChangedAt(const char* fileName, const struct stat& st)
 {
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return 0;
-    DIR* dir = ::fdopendir(dirFd);
-    if (!dir)
-    {
-        ::close(dirFd);
-        return 0;
-    }
-    const std::string prefix = "." + name + ".part-";
-    int removed = 0;
-    while (const struct dirent* entry = ::readdir(dir))
-    {
-        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0)
-            continue;
-        std::string machine;
-        long long pid = 0;
-        if (!ParseWriterTag(entry->d_name + prefix.size(), &machine, &pid) || machine != MachineTag())
-            continue;
-        struct stat named;
-        if (::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
-            continue;
-        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat opened;
-        const bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == named.st_dev &&
-                          opened.st_ino == named.st_ino;
-        // A lock held means a writer still writes it.
-        if (same && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            WriterGone(machine, pid, std::max<long long>(opened.st_mtime, opened.st_ctime)) &&
-            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
-            named.st_ino == opened.st_ino && ::unlinkat(dirFd, entry->d_name, 0) == 0)
-            ++removed;
-        ::close(fd);
-    }
-    ::closedir(dir);
-    return removed;
+    // The change time too: a writer may set the modification time of what it writes.
+    const long long changedAt = std::max<long long>(st.st_mtime, st.st_ctime);
+    std::lock_guard<std::mutex> lock(g_changedAtMutex);
+    return g_changedAtHook ? g_changedAtHook(fileName, changedAt) : changedAt;
 }
 } // namespace
 
@@ -502,6 +469,76 @@ void ReleaseTemporary(const char* temporary)
     g_held.erase(it);
 }
 
+bool TemporaryWriter(const char* fileName, std::string* machine, long long* pid)
+{
+    if (!fileName || fileName[0] != '.')
+        return false;
+    // Neither the writer's part nor the random one holds a '.': the last one begins ".part-".
+    const char* part = std::strrchr(fileName, '.');
+    if (part - fileName < 2 || std::strncmp(part, ".part-", 6) != 0)
+        return false;
+    // The target's name between: neither "." nor "..".
+    const long nameLength = static_cast<long>(part - fileName) - 1;
+    if (fileName[1] == '.' && (nameLength == 1 || (nameLength == 2 && fileName[2] == '.')))
+        return false;
+    const char* rest = nullptr;
+    if (!ParseWriterTag(part + 6, machine, pid, &rest))
+        return false;
+    size_t digits = 0;
+    for (; rest[digits]; ++digits)
+        if (digits == 10 || !std::isxdigit(static_cast<unsigned char>(rest[digits])) ||
+            std::isupper(static_cast<unsigned char>(rest[digits])))
+            return false;
+    return digits > 0;
+}
+
+// Each candidate is opened without following a link or waiting on a FIFO and locked before it is
+// looked at, so that a writer that still runs keeps it, and it is removed only while its name still
+// holds the file looked at. Every reservation lists the folder: names are sorted out before any call.
+int RemoveStaleTemporariesInFolder(const char* folder, TemporaryNameReader readWriter)
+{
+    if (!folder || !*folder || !readWriter)
+        return 0;
+    const int dirFd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir)
+    {
+        ::close(dirFd);
+        return 0;
+    }
+    int removed = 0;
+    std::string machine;
+    while (const struct dirent* entry = ::readdir(dir))
+    {
+        long long pid = 0;
+        if ((entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) ||
+            !readWriter(entry->d_name, &machine, &pid) || machine != MachineTag())
+            continue;
+        struct stat named;
+        if (::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
+            continue;
+        const int fd =
+            ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened;
+        const bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+        // A lock held means a writer still writes it.
+        if (same && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            WriterGone(machine, pid, ChangedAt(entry->d_name, opened)) &&
+            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+            ::unlinkat(dirFd, entry->d_name, 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
+}
+
 int RemoveStaleTemporaries(const char* path)
 {
     std::string target;
@@ -509,7 +546,13 @@ int RemoveStaleTemporaries(const char* path)
         return 0;
     std::string folder, name;
     SplitPath(target, &folder, &name);
-    return RemoveStaleTemporariesIn(folder, name);
+    return RemoveStaleTemporariesInFolder(folder.c_str());
+}
+
+void SetTemporaryChangedAtForTests(std::function<long long(const char* fileName, long long changedAt)> hook)
+{
+    std::lock_guard<std::mutex> lock(g_changedAtMutex);
+    g_changedAtHook = std::move(hook);
 }
 
 void IgnoreFileSizeSignal()
@@ -538,9 +581,10 @@ std::string ReserveTemporary(const char* path, SFileCheck* check)
     IgnoreFileSizeSignal();
     std::string folder, name;
     SplitPath(target, &folder, &name);
-    // What a writer of this name left when it was killed (or its machine went down) while writing.
+    // What writers into this folder left when they were killed (or the machine went down) while
+    // writing, whatever they wrote.
     ReleaseMovedTemporaries();
-    RemoveStaleTemporariesIn(folder, name);
+    RemoveStaleTemporariesInFolder(folder.c_str());
     mode_t mode = 0666;
     bool keepMode = false;
     struct stat st;

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace MP
@@ -70,9 +71,9 @@ SFileCheck ResolveWriteTarget(const char* path, std::string* target);
 // <writer> as WriterTag() gives it), with the permissions of the file it will replace (the default
 // ones for a new file). Empty when refused or when it could not be made. The process holds a lock on
 // the temporary until it gives it a name or removes it (through the functions below, or
-// ReleaseTemporary), so that other writers see it is still being written. The temporaries of that
-// name whose writer has gone are removed first (RemoveStaleTemporaries), and a file size limit is
-// made to fail the writes rather than end the process (IgnoreFileSizeSignal).
+// ReleaseTemporary), so that other writers see it is still being written. The temporaries in that
+// folder whose writer has gone, of any name, are removed first (RemoveStaleTemporaries), and a file
+// size limit is made to fail the writes rather than end the process (IgnoreFileSizeSignal).
 std::string ReserveTemporary(const char* path, SFileCheck* check);
 // Removes a temporary this process reserved: the name itself, only while it holds a regular file (a
 // link put there is not followed), and lets go of its lock.
@@ -90,10 +91,22 @@ std::string WriterTag();
 // in seconds since the epoch) whose id now belongs to a process started after that change. Another
 // machine's process, or one that may run, has not.
 bool WriterGone(const std::string& machine, long long pid, long long changedAt = 0);
-// Removes the temporaries ReserveTemporary made for this target name (".<name>.part-<writer>-...")
-// that nobody holds a lock on and whose writer has gone. Regular files only: a link, a folder or a
-// FIFO under such a name is neither followed nor removed. Returns the number removed.
+// Whether a file's name is exactly one ReserveTemporary gives, for any target name
+// (".<name>.part-<machine>-<process id>-<1 to 10 lowercase hex digits>"), and the writer's two parts.
+bool TemporaryWriter(const char* fileName, std::string* machine, long long* pid);
+// Reads the writer's two parts from a file's name when it names a temporary; false for any other name.
+using TemporaryNameReader = bool (*)(const char* fileName, std::string* machine, long long* pid);
+// Removes the temporaries in the folder itself whose name tells their writer (readWriter) that nobody
+// holds a lock on and whose writer has gone (WriterGone, with the time the file last changed). Regular
+// files only: a link, a folder or a FIFO under such a name is neither followed nor removed. One pass
+// over the folder, each name read before anything is looked up. Returns the number removed.
+int RemoveStaleTemporariesInFolder(const char* folder, TemporaryNameReader readWriter = TemporaryWriter);
+// The same in the folder of the path's write target, for the temporaries ReserveTemporary makes there
+// of any target name.
 int RemoveStaleTemporaries(const char* path);
+// Test seam: the time a stale temporary last changed, as the cleaner goes by it (a process id given
+// again can't be made on purpose); an empty hook restores the file's own times.
+void SetTemporaryChangedAtForTests(std::function<long long(const char* fileName, long long changedAt)> hook);
 
 // A write past the process's file size limit raises SIGXFSZ, which ends the process and leaves its
 // temporary behind: while the signal has its default action it is ignored, so that the write fails

@@ -7,9 +7,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -284,7 +289,8 @@ TEST(BatchFiles, ResultsAreNeverWrittenThroughALinkOutOfTheFolderOrOverAFifo)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 2);
 }
 
-// A killed run's temporaries: only those of this machine whose process has ended go.
+// A killed run's temporaries: only those of this machine whose process has gone go (ended, or its id
+// taken by a process started later), and so do writers' temporaries of any name; locked ones stay.
 TEST(BatchFiles, StaleTemporariesOfEndedProcessesAreRemovedAndNothingElse)
 {
     QTemporaryDir dir;
@@ -316,23 +322,52 @@ TEST(BatchFiles, StaleTemporariesOfEndedProcessesAreRemovedAndNothingElse)
     const auto named = [&](const QString& tag, const QString& pid, const char* rest)
     { return QStringLiteral(".halvero-batch-%1-%2-%3").arg(tag, pid, QLatin1String(rest)); };
 
-    const QStringList gone{named(host, dead, "Ab12Cd.png"), QLatin1Char('.') + named(host, dead, "Ab12Cd.png") + QStringLiteral(".part3f9a0c"),
-                           named(host, dead, "Zz99Yy")};
-    const QStringList kept{named(host, own, "Ef34Gh.exr"),            // this run's own
-                           named(host, parent, "Ij56Kl.tif"),         // a running process's
-                           named(elsewhere, dead, "Mn78Op.png"),      // another machine's
-                           QStringLiteral(".halvero-batch-Qr90St.png"), // no process in the name
-                           named(host, dead, "Ab12Cd.png").mid(1),    // not hidden: the user's
-                           named(host, dead, "Ab12C.png"),
-                           QStringLiteral("notes.txt")};
+    // A process that runs, started after the file of its id below last changed (set back an hour).
+    const pid_t alive = ::fork();
+    ASSERT_GE(alive, 0);
+    if (alive == 0)
+        for (;;)
+            ::pause();
+    const auto stop = qScopeGuard(
+        [alive]
+        {
+            MP::SetTemporaryChangedAtForTests({});
+            ::kill(alive, SIGKILL);
+            ::waitpid(alive, nullptr, 0);
+        });
+    const QString reused = named(host, QString::number(alive), "Re55Us.png");
+    MP::SetTemporaryChangedAtForTests([name = reused.toLatin1()](const char* seen, long long changedAt)
+                                      { return name == seen ? changedAt - 3600 : changedAt; });
+    const QString writers = QStringLiteral(".notes.png.part-%1-%2-3f").arg(host, dead);
+
+    const QStringList gone{named(host, dead, "Ab12Cd.png"),
+                           QLatin1Char('.') + named(host, dead, "Ab12Cd.png") + QStringLiteral(".part3f9a0c"),
+                           named(host, dead, "Zz99Yy"), reused, writers};
+    const QStringList kept{
+        named(host, own, "Ef34Gh.exr"),              // this run's own
+        named(host, parent, "Ij56Kl.tif"),           // a running process's
+        named(elsewhere, dead, "Mn78Op.png"),        // another machine's
+        QStringLiteral(".halvero-batch-Qr90St.png"), // no process in the name
+        named(host, dead, "Ab12Cd.png").mid(1),      // not hidden: the user's
+        named(host, dead, "Ab12C.png"),
+        named(host, dead, "Zz99Yy\n"),
+        named(host, QString::number(alive), "Al66Iv.png"), // its file changed after it started
+        named(host, dead, "Lo77Ck.png"),                   // locked below
+        writers.chopped(1) + QLatin1Char('g'),
+        QStringLiteral("notes.txt")};
     for (const QString& name : gone + kept)
         Write(dir.path() + QLatin1Char('/') + name, name.toUtf8());
+    const int locked =
+        ::open(QFile::encodeName(dir.path() + QLatin1Char('/') + named(host, dead, "Lo77Ck.png")).constData(),
+               O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(::flock(locked, LOCK_EX | LOCK_NB), 0);
     // A link under a stale name and a folder: neither is a temporary the run wrote.
     const QString link = named(host, dead, "Li11nk.png"), folder = named(host, dead, "Fo22ld.png");
     ASSERT_TRUE(QFile::link(dir.path() + QStringLiteral("/notes.txt"), dir.path() + QLatin1Char('/') + link));
     ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
 
     EXPECT_EQ(BatchFiles::RemoveStaleTemporaries(dir.path()), static_cast<int>(gone.size()));
+    ::close(locked);
     QStringList expected = kept + QStringList{QStringLiteral("r.png"), link, folder};
     expected.sort();
     QStringList present = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

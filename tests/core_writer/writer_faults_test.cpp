@@ -6,9 +6,12 @@
 #include <QThread>
 
 #include <cstring>
+#include <vector>
 
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -319,8 +322,8 @@ TEST_F(CWriterTest, ASaveCutByAFileSizeLimitFailsAndLeavesNoTemporary)
 }
 
 // What a writer that died while saving left beside the result (its temporary, named for its machine
-// and process) is removed by the next save of that name; a running writer's temporary, another
-// machine's, and the temporaries of other names stay.
+// and process) is removed by the next save of that name, as is a dead writer's of another name; a
+// running writer's temporary and another machine's stay.
 TEST_F(CWriterTest, TheNextSaveOfANameRemovesTheTemporaryADeadWriterLeft)
 {
     const QByteArray target = QFile::encodeName(Path("out.tiff"));
@@ -342,10 +345,11 @@ TEST_F(CWriterTest, TheNextSaveOfANameRemovesTheTemporaryADeadWriterLeft)
     const QString tag = QString::fromStdString(MP::WriterTag()).section(QLatin1Char('-'), 0, 0);
     QString otherMachine = tag;
     otherMachine[0] = tag[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
-    const QStringList kept{QStringLiteral(".out.tiff.part-%1-%2-1f").arg(tag).arg(::getppid()),  // a running writer's
-                           QStringLiteral(".out.tiff.part-%1-%2-2f").arg(otherMachine).arg(child), // another machine's
-                           QStringLiteral(".other.tiff.part-%1-%2-3f").arg(tag).arg(child)};       // another name's
-    for (const QString& name : kept)
+    const QStringList kept{
+        QStringLiteral(".out.tiff.part-%1-%2-1f").arg(tag).arg(::getppid()),     // a running writer's
+        QStringLiteral(".out.tiff.part-%1-%2-2f").arg(otherMachine).arg(child)}; // another machine's
+    for (const QString& name :
+         kept + QStringList{QStringLiteral(".other.tiff.part-%1-%2-3f").arg(tag).arg(child)})
         Write(Path(name), "a writer's");
     DocumentSettings()->SetRawDev(SRawDevSettings());
     ASSERT_TRUE(CResultWriter::SaveImageFile(Path("out.tiff"), m_image.data(), 100, false, kWidth, kHeight, QString()));
@@ -568,6 +572,196 @@ TEST_F(CWriterTest, StaleTemporaryNamesThatHoldNoFileAreLeftAsTheyAre)
     EXPECT_EQ(Contents(precious), QByteArray("precious"));
     EXPECT_EQ(Contents(Path("inner")), QByteArray("inner"));
     EXPECT_EQ(Contents(Path(prefix + QStringLiteral("4f/inside"))), QByteArray("inside"));
+}
+
+namespace
+{
+// The time the cleaner takes one temporary to have last changed, set back an hour while it lives: a
+// process started now then has the id of a writer that was gone before it started.
+struct SAgedTemporary
+{
+    explicit SAgedTemporary(const QString& fileName)
+    {
+        MP::SetTemporaryChangedAtForTests(
+            [name = QFile::encodeName(fileName)](const char* seen, long long changedAt)
+            { return name == seen ? changedAt - 3600 : changedAt; });
+    }
+    ~SAgedTemporary() { MP::SetTemporaryChangedAtForTests({}); }
+};
+
+// Children to kill and reap however the test ends (none that was reaped already: its id may be another's).
+struct SChildren
+{
+    std::vector<pid_t> pids;
+    ~SChildren()
+    {
+        for (const pid_t pid : pids)
+            if (pid > 0)
+            {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+    }
+};
+
+pid_t RunningChild()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        for (;;)
+            ::pause();
+    return child;
+}
+} // namespace
+
+// A save removes the temporaries that gone writers of this machine left in its folder, of any name:
+// killed and reaped or not, or whose process id another process took later. It keeps those of
+// running writers, locked ones, another machine's, names that hold no regular file (not followed) and
+// the user's files that only look like temporaries.
+TEST_F(CWriterTest, TheNextWriteIntoAFolderRemovesGoneWritersTemporariesOfAnyName)
+{
+    DocumentSettings()->SetRawDev(SRawDevSettings());
+    // Real writers of other names, held just before they name their file; two are killed.
+    SChildren children;
+    const SHeldWriter running = StartHeldWriter(Path("running.tiff"), &m_image);
+    children.pids.push_back(running.pid);
+    const SHeldWriter reaped = StartHeldWriter(Path("reaped.tiff"), &m_image);
+    const SHeldWriter unreaped = StartHeldWriter(Path("unreaped.png"), &m_image);
+    children.pids.push_back(unreaped.pid);
+    for (const SHeldWriter* writer : {&running, &reaped, &unreaped})
+    {
+        ASSERT_GT(writer->pid, 0);
+        ASSERT_TRUE(Exists(writer->temporary));
+    }
+    ASSERT_EQ(::kill(reaped.pid, SIGKILL), 0);
+    ASSERT_EQ(::waitpid(reaped.pid, nullptr, 0), reaped.pid);
+    ASSERT_EQ(::kill(unreaped.pid, SIGKILL), 0);
+    siginfo_t info;
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(unreaped.pid), &info, WEXITED | WNOWAIT), 0);
+
+    const pid_t dead = EndedChild(true);
+    const pid_t zombie = EndedChild(false);
+    children.pids.push_back(zombie);
+    const pid_t alive = RunningChild();
+    children.pids.push_back(alive);
+    ASSERT_GT(dead, 0);
+    ASSERT_GT(zombie, 0);
+    ASSERT_GT(alive, 0);
+    const QString tag = QString::fromStdString(MP::WriterTag().substr(0, 8));
+    QString otherMachine = tag;
+    otherMachine[0] = tag[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    const auto temporary = [&tag](const char* name, pid_t pid, const char* random)
+    {
+        return QStringLiteral(".%1.part-%2-%3-%4")
+            .arg(QLatin1String(name), tag)
+            .arg(pid)
+            .arg(QLatin1String(random));
+    };
+    QTemporaryDir elsewhere;
+    const QString precious = elsewhere.filePath(QStringLiteral("precious"));
+    Write(precious, "precious");
+    Write(Path("inner"), "inner");
+
+    enum EKind
+    {
+        eFile,
+        eLocked,
+        eLink,
+        eFolder,
+        eFifo
+    };
+    const struct
+    {
+        QString name;
+        EKind kind;
+        bool removed;
+        QString linkTo;
+    } cases[] = {
+        {temporary("gone.tiff", dead, "1f"), eFile, true, {}},
+        {temporary("zombie.tiff", zombie, "2f"), eFile, true, {}},
+        {temporary("reused.tiff", alive, "3f"), eFile, true, {}}, // aged below
+        {temporary("a.part-1.tiff", dead, "4f"), eFile, true, {}},
+        {temporary("x", dead, "abcdef0123"), eFile, true, {}},
+        {temporary("alive.tiff", alive, "5f"), eFile, false, {}},
+        {temporary("locked.tiff", dead, "6f"), eLocked, false, {}},
+        {QStringLiteral(".far.tiff.part-%1-%2-7f").arg(otherMachine).arg(dead), eFile, false, {}},
+        {temporary("out.tiff", dead, "8f"), eLink, false, precious},
+        {temporary("link.tiff", dead, "9f"), eLink, false, precious},
+        {temporary("inner.tiff", dead, "af"), eLink, false, QStringLiteral("inner")},
+        {temporary("dangling.tiff", dead, "bf"), eLink, false, Path("nothing")},
+        {temporary("folder.tiff", dead, "cf"), eFolder, false, {}},
+        {temporary("fifo.tiff", dead, "df"), eFifo, false, {}},
+        // The user's files that only look like temporaries.
+        {temporary("shown.tiff", dead, "ef").mid(1), eFile, false, {}},
+        {temporary("bak.tiff", dead, "ef") + QStringLiteral(".bak"), eFile, false, {}},
+        {temporary("upper.tiff", dead, "EF"), eFile, false, {}},
+        {temporary("letter.tiff", dead, "eg"), eFile, false, {}},
+        {temporary("dash.tiff", dead, "ef-ef"), eFile, false, {}},
+        {temporary("long.tiff", dead, "abcdef01234"), eFile, false, {}},
+        {temporary("none.tiff", dead, ""), eFile, false, {}},
+        {temporary("none.tiff", dead, "").chopped(1), eFile, false, {}},
+        {temporary("", dead, "ef"), eFile, false, {}},
+        {temporary(".", dead, "ef"), eFile, false, {}},
+        {temporary("..", dead, "ef"), eFile, false, {}},
+        {QStringLiteral(".zero.tiff.part-%1-0%2-ef").arg(tag).arg(dead), eFile, false, {}},
+        {QStringLiteral(".short.tiff.part-%1-%2-ef").arg(tag.left(7)).arg(dead), eFile, false, {}},
+        {QStringLiteral(".under.tiff.part_%1-%2-ef").arg(tag).arg(dead), eFile, false, {}},
+        {QStringLiteral("notes.part-1.txt"), eFile, false, {}},
+    };
+    std::vector<int> locks;
+    for (const auto& c : cases)
+    {
+        const QString path = Path(c.name);
+        const QByteArray encoded = QFile::encodeName(path);
+        ASSERT_FALSE(Exists(path)) << c.name.toStdString();
+        if (c.kind == eLink)
+            ASSERT_TRUE(QFile::link(c.linkTo, path));
+        else if (c.kind == eFolder)
+        {
+            ASSERT_TRUE(QDir().mkdir(path));
+            Write(path + QStringLiteral("/inside"), "inside");
+        }
+        else if (c.kind == eFifo)
+            ASSERT_EQ(::mkfifo(encoded.constData(), 0600), 0);
+        else
+            Write(path, c.name.toUtf8());
+        if (c.kind == eLocked)
+        {
+            // Held as a writer that runs holds its temporary.
+            locks.push_back(::open(encoded.constData(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(::flock(locks.back(), LOCK_EX | LOCK_NB), 0);
+        }
+    }
+    {
+        const SAgedTemporary aged(temporary("reused.tiff", alive, "3f"));
+        ASSERT_TRUE(CResultWriter::SaveImageFile(Path("out.tiff"), m_image.data(), 100, false, kWidth,
+                                                 kHeight, QString()));
+    }
+    EXPECT_EQ(Identify(Path("out.tiff"), QStringLiteral("%wx%h")), QStringLiteral("64x48"));
+    EXPECT_FALSE(Exists(reaped.temporary));
+    EXPECT_FALSE(Exists(unreaped.temporary));
+    EXPECT_TRUE(Exists(running.temporary));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name.toStdString());
+        struct stat st;
+        const bool present = ::lstat(QFile::encodeName(Path(c.name)).constData(), &st) == 0;
+        EXPECT_EQ(present, !c.removed);
+        EXPECT_EQ(present && S_ISLNK(st.st_mode), c.kind == eLink);
+        EXPECT_EQ(present && S_ISDIR(st.st_mode), c.kind == eFolder);
+        EXPECT_EQ(present && S_ISFIFO(st.st_mode), c.kind == eFifo);
+        if (present && S_ISREG(st.st_mode))
+        {
+            EXPECT_EQ(Contents(Path(c.name)), c.name.toUtf8());
+        }
+    }
+    EXPECT_EQ(Contents(precious), QByteArray("precious"));
+    EXPECT_EQ(Contents(Path("inner")), QByteArray("inner"));
+    EXPECT_EQ(Contents(Path(temporary("folder.tiff", dead, "cf") + QStringLiteral("/inside"))),
+              QByteArray("inside"));
+
+    for (const int fd : locks)
+        ::close(fd);
 }
 
 // A temporary that something else takes the place of while the picture is written (a link out of the
