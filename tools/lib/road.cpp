@@ -327,16 +327,19 @@ int ParseArguments(const QStringList& args, SOptions* o)
     const QString refused = ToolFiles::OutputsRefusal(outputs, o->listFiles);
     if (!refused.isEmpty())
         return Fail("%s", refused);
-    // The header of every input, as the loader reads it first (no picture is decoded): a file that is
-    // no image is named before the bracket is loaded.
+    // The header of every input, as the loader reads it first (no picture is decoded): each file that
+    // is no image, or whose header the loader would refuse, is named before the bracket is loaded.
+    bool refusedInput = false;
     for (const QString& f : o->listFiles)
     {
         const FREE_IMAGE_FORMAT fif = ReadableImageFormat(f);
         const QString problem = fif == FIF_UNKNOWN ? QStringLiteral("not an image file of a known format")
                                                    : ImageGuard::CheckImageFile(f, fif).strReason;
         if (!problem.isEmpty())
-            return Fail("%s", QStringLiteral("cannot read %1: %2").arg(f, problem));
+            refusedInput = Fail("%s", QStringLiteral("cannot read %1: %2").arg(f, problem)) != 0;
     }
+    if (refusedInput)
+        return 1;
     return 0;
 }
 
