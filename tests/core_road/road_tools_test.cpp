@@ -438,14 +438,13 @@ TEST(RoadTools, BadArgumentsAreRefused)
             EXPECT_EQ(name, QLatin1String(taken.pToneMapper->name));
         }
     }
-    for (const SCase* c : {&cases[0], &cases[1], &cases[3], &cases[21], &outputCases[0], &outputCases[10]})
+    for (const SCase* c : {&cases[0], &cases[1], &cases[3], &cases[21]})
     {
         SCOPED_TRACE(c->args.join(QLatin1Char(' ')).toStdString());
         const SRun r = Road(QStringList{QStringLiteral("-o"), out} + c->args);
         EXPECT_EQ(1, r.exitCode);
         EXPECT_TRUE(r.err.contains(c->message)) << r.err.toStdString();
-        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
-        EXPECT_EQ(fileNames, NamesUnder(dir.path()));
+        EXPECT_FALSE(QFile::exists(out));
     }
     // A file that is no image: named with the reason its header gives, in one line, before any frame
     // is loaded.

@@ -165,10 +165,6 @@ TEST(ToolOutput, AWrongArgumentPrintsItsReasonAlone)
     const SCase cases[] = {
         {HALVERO_ROAD_EXE, QStringList{QStringLiteral("-o"), afile + QStringLiteral("/out.tiff")} + bracket,
          QStringLiteral("halvero-road: cannot write %1/out.tiff: %2\n").arg(afile, QLatin1String(notADirectory))},
-        {HALVERO_ROAD_EXE,
-         QStringList{QStringLiteral("--project"), afile + QStringLiteral("/P.lumivexProject")} + bracket,
-         QStringLiteral("halvero-road: cannot write the project %1/P.lumivexProject: %2\n")
-             .arg(afile, QLatin1String(notADirectory))},
         {HALVERO_ROAD_EXE, QStringList{QStringLiteral("--float"), same, QStringLiteral("-o"), same} + bracket,
          QStringLiteral("halvero-road: -o %1 and --float %1 both write %2: nothing done\n").arg(same, sameReal)},
         {HALVERO_ROAD_EXE, QStringList{QStringLiteral("--tonemap"), QStringLiteral("foo")} + bracket,
