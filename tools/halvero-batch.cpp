@@ -240,11 +240,35 @@ int main(int argc, char** argv)
                                         .arg(format, job.iHDRMode ? QStringLiteral("32-bit") : QStringLiteral("tone-mapped"),
                                              offered));
     }
-    // Every row's files, all told at once; nothing is merged while one is wrong.
+    // The target before any frame is looked into: an existing folder this process may write into, none
+    // of the frames. Said in one line.
     QStringList frames;
     for (int i = 0; i < job.rows.size() && result == 0; ++i)
         for (const SExposure& e : job.rows[i].files)
             frames << e.strFilePath;
+    int targetFolder = -1;
+    if (result == 0)
+    {
+        const QString refused = ToolFiles::OutputsRefusal(
+            {{QStringLiteral("--target"), job.strTarget, ToolFiles::EOutput::Folder, QStringLiteral("into the target folder "),
+              QString()}},
+            frames);
+        if (!refused.isEmpty())
+        {
+            std::fprintf(stderr, "halvero-batch: %s\n", BatchToolShown(refused).constData());
+            result = 1;
+        }
+        else if (ImageGuard::EncodeFileName(job.strTarget) != QFile::encodeName(job.strTarget))
+        {
+            // A folder name that is no UTF-8 has no text form the file functions could encode again:
+            // the run writes through this process's handle of the folder instead.
+            targetFolder = ::open(ImageGuard::EncodeFileName(job.strTarget).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (targetFolder < 0)
+                result = BatchToolUsage(QStringLiteral("the target folder %1: %2")
+                                            .arg(job.strTarget, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+    }
+    // Every row's files, all told at once; nothing is merged while one is wrong.
     if (result == 0)
     {
         bool wrong = false;
@@ -279,35 +303,6 @@ int main(int argc, char** argv)
         }
         if (wrong)
             result = 1;
-    }
-    // The target: an existing folder this process may write into, and none of the frames.
-    int targetFolder = -1;
-    if (result == 0)
-    {
-        const QByteArray target = ImageGuard::EncodeFileName(job.strTarget);
-        struct stat st;
-        const QString frame = ToolFiles::SameFileAmong(job.strTarget, frames);
-        if (!frame.isEmpty())
-            result = BatchToolUsage(QStringLiteral("the target %1 is the frame %2, not a folder; nothing written")
-                                        .arg(job.strTarget, frame));
-        else if (::stat(target.constData(), &st) != 0)
-            result = BatchToolUsage(QStringLiteral("the target folder %1: %2")
-                                        .arg(job.strTarget, errno == ENOENT ? QStringLiteral("not found")
-                                                                            : QString::fromLocal8Bit(std::strerror(errno))));
-        else if (!S_ISDIR(st.st_mode))
-            result = BatchToolUsage(QStringLiteral("the target %1 is not a folder").arg(job.strTarget));
-        else if (::access(target.constData(), W_OK | X_OK) != 0)
-            result = BatchToolUsage(QStringLiteral("the target folder %1 is not writable (%2)")
-                                        .arg(job.strTarget, QString::fromLocal8Bit(std::strerror(errno))));
-        else if (target != QFile::encodeName(job.strTarget))
-        {
-            // A folder name that is no UTF-8 has no text form the file functions could encode again:
-            // the run writes through this process's handle of the folder instead.
-            targetFolder = ::open(target.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (targetFolder < 0)
-                result = BatchToolUsage(QStringLiteral("the target folder %1: %2")
-                                            .arg(job.strTarget, QString::fromLocal8Bit(std::strerror(errno))));
-        }
     }
     // The look: the gallery's first preset unless another is given; none for 32-bit results.
     if (result == 0 && presetGiven && preset.isEmpty())

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include "lib/sample_writer.h"
+#include "lib/tool_files.h"
 
 namespace
 {
@@ -122,6 +123,15 @@ int ParseArguments(const QStringList& args, SSettings* s)
     }
     if (s->strFolder.isEmpty())
         return Fail("no output folder given (see --help)");
+    // The folder and every file before anything is drawn: a file, FIFO or missing permission where the
+    // folder should be, a folder, FIFO or link out of the folder where a file should be.
+    QVector<ToolFiles::SOutput> outputs{
+        {QStringLiteral("FOLDER"), s->strFolder, ToolFiles::EOutput::MadeFolder, QStringLiteral("into the folder "), QString()}};
+    for (const QString& path : SampleWriter::Paths(*s))
+        outputs.append({QStringLiteral("FOLDER"), path, ToolFiles::EOutput::FileMadeFolders, QString(), QString()});
+    const QString refused = ToolFiles::OutputsRefusal(outputs, QStringList());
+    if (!refused.isEmpty())
+        return Fail("%s", refused);
     return 0;
 }
 } // namespace

@@ -416,8 +416,9 @@ CProjectLock::CProjectLock(const QString& projectPath, int category)
     m_iFolder = ::open(QFile::encodeName(CProjectFile::FolderOf(projectPath)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_iFolder < 0)
     {
+        const int error = errno;
         m_strProblem = QCoreApplication::translate("CProjectFile", "Die Sperrdatei %1 ist nicht zugänglich: %2")
-                           .arg(shown, QString::fromLocal8Bit(std::strerror(errno)));
+                           .arg(shown, QString::fromLocal8Bit(std::strerror(error)));
         return;
     }
     m_baName = QFile::encodeName(QFileInfo(lockPath).fileName());
@@ -430,9 +431,14 @@ CProjectLock::CProjectLock(const QString& projectPath, int category)
         // The file as it is: never through a link, never waiting on a FIFO. A project on read-only
         // media is locked through a lock file that is there, or not at all.
         m_iFd = ::openat(m_iFolder, m_baName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-        if (m_iFd < 0 && (errno == EACCES || errno == EROFS))
+        int error = errno;
+        if (m_iFd < 0 && (error == EACCES || error == EROFS))
+        {
             m_iFd = ::openat(m_iFolder, m_baName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        const int error = errno;
+            // No lock file to open read-only: why it could not be made is the reason, not its absence.
+            if (m_iFd < 0 && errno != ENOENT)
+                error = errno;
+        }
         struct stat st;
         if (m_iFd < 0 || ::fstat(m_iFd, &st) != 0 || !S_ISREG(st.st_mode))
         {

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -144,6 +145,34 @@ TEST_F(ProjectLock, ALockFileThatIsNoFileOfItsOwnRefusesTheSave)
         ExpectTheProjectIs(saved);
         ASSERT_TRUE(QFileInfo(lock).isDir() ? QDir().rmdir(lock) : QFile::remove(lock));
     }
+}
+
+// A folder this user may not write into: no lock file can be made there, and the save says why in
+// the system's words (not that the file it could not make is missing). Root writes into any folder.
+TEST_F(ProjectLock, InAFolderThatTakesNoNewFileTheLockSaysWhy)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into folders of mode 0555; run as another user for this case";
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_EQ(chmod(folder.constData(), 0555), 0);
+    const CProjectLock probe(path, 9);
+    const CProjectLock::EState state = probe.State();
+    const QString lockProblem = probe.Problem();
+    auto second = MakeSeries(3, 7);
+    QString failed, problem;
+    const CProjectFile::ESave result = CProjectFile::Save(path, WithSeries(*second), &failed, &problem);
+    chmod(folder.constData(), 0755);
+    EXPECT_EQ(state, CProjectLock::EState::Refused);
+    const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+    const QString missing = QString::fromLocal8Bit(std::strerror(ENOENT));
+    for (const QString& text : {lockProblem, problem})
+    {
+        EXPECT_TRUE(text.contains("Work.lumivexProject.lock") && text.contains(denied)) << text.toStdString();
+        EXPECT_FALSE(text.contains(missing)) << text.toStdString();
+    }
+    EXPECT_EQ(result, CProjectFile::ESave::NotWritable);
+    EXPECT_EQ(failed, lock);
+    ExpectTheProjectIs(saved);
 }
 
 // A folder on a file system that takes no locks: the save goes on, whole, and says that it could not

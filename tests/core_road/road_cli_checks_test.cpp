@@ -91,6 +91,9 @@ TEST(RoadOutputs, AnOutputThatIsOneOfTheInputsIsRefusedBeforeAnythingIsRead)
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("held.lumivexdata")));
     const QString held = dir.filePath(QStringLiteral("held.lumivexdata/frame.jpg"));
     ASSERT_TRUE(QFile::copy(frames[0], held));
+    // An input named .png: "-o NAME.pn8" writes NAME.png.
+    const QString png = dir.filePath(QStringLiteral("frame.png"));
+    ASSERT_TRUE(QFile::copy(frames[0], png));
     struct SCase
     {
         QStringList args;
@@ -105,6 +108,10 @@ TEST(RoadOutputs, AnOutputThatIsOneOfTheInputsIsRefusedBeforeAnythingIsRead)
         {{QStringLiteral("--project"), link(frames[0], QStringLiteral("frame.lumivexProject"), false)},
          "is the input file"},
         {{QStringLiteral("--project"), dir.filePath(QStringLiteral("held.lumivexProject")), held}, "data folder"},
+        {{QStringLiteral("-o"), dir.filePath(QStringLiteral("frame.pn8")), png}, "is the input file"},
+        {{QStringLiteral("--float"), dir.filePath(QStringLiteral("frame.tif32")),
+          link(frames[1], QStringLiteral("frame.tif"), true)},
+         "is the input file"},
     };
     for (const SCase& c : cases)
     {
@@ -128,6 +135,7 @@ TEST(RoadOutputs, AnOutputThatIsOneOfTheInputsIsRefusedBeforeAnythingIsRead)
     for (int i = 0; i < frames.size(); ++i)
         EXPECT_EQ(before[i], CliFileBytes(frames[i])) << frames[i].toStdString();
     EXPECT_EQ(before[0], CliFileBytes(held));
+    EXPECT_EQ(before[0], CliFileBytes(png));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("held.lumivexProject"))));
 }
 
@@ -155,10 +163,11 @@ TEST(BatchTool, ArgumentsAndEveryRowsFilesAreCheckedBeforeAnyRowIsMerged)
     { return QStringList{QStringLiteral("--row"), QStringLiteral("bad")} + bad + QStringList{QStringLiteral("--row"), QStringLiteral("good")} + bracket; };
     const QStringList to = {QStringLiteral("--target"), target.path()};
     const QStringList jpg = {QStringLiteral("--format"), QStringLiteral("jpg")};
+    const QString notADirectory = QString::fromLocal8Bit(std::strerror(ENOTDIR));
     struct SCase
     {
         QStringList args;
-        const char* message;
+        QString message;
     };
     const SCase cases[] = {
         {to + QStringList{QStringLiteral("--format"), QStringLiteral("bmp")} + rows({bracket[0]}), "unknown format bmp"},
@@ -172,10 +181,12 @@ TEST(BatchTool, ArgumentsAndEveryRowsFilesAreCheckedBeforeAnyRowIsMerged)
         {to + jpg + rows({text}), "note.txt: not an image file"},
         {to + jpg + rows(many), "34 files; a bracket has at most 33"},
         {to + jpg + rows({}), "no files"},
-        {QStringList{QStringLiteral("--target"), plain} + jpg + rows({bracket[0]}), "is not a folder"},
-        {QStringList{QStringLiteral("--target"), bracket[1]} + jpg + rows({bracket[0]}), "is the frame"},
+        {QStringList{QStringLiteral("--target"), plain} + jpg + rows({bracket[0]}),
+         "target-file: " + notADirectory},
+        {QStringList{QStringLiteral("--target"), fifo} + jpg + rows({bracket[0]}), "pipe.jpg: " + notADirectory},
+        {QStringList{QStringLiteral("--target"), bracket[1]} + jpg + rows({bracket[0]}), "is the input file"},
         {QStringList{QStringLiteral("--target"), dir.filePath(QStringLiteral("gone"))} + jpg + rows({bracket[0]}),
-         "not found"},
+         "gone: " + QString::fromLocal8Bit(std::strerror(ENOENT))},
         {to + jpg + QStringList{QStringLiteral("--frobnicate")} + rows({bracket[0]}), "unknown argument --frobnicate"},
     };
     for (const SCase& c : cases)
@@ -184,7 +195,7 @@ TEST(BatchTool, ArgumentsAndEveryRowsFilesAreCheckedBeforeAnyRowIsMerged)
         const SRawRun r = Batch(c.args, dir.path());
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(1, r.exitCode) << r.out.toStdString();
-        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
         EXPECT_TRUE(CliWritten(target.path()).isEmpty()) << CliWritten(target.path()).join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_EQ(QByteArray("a file"), CliFileBytes(plain));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -19,7 +20,14 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "exposure/CExposure.h"
+#include "fifo_support.h"
 #include "MP_calc.h"
 #include "lib/road.h"
 #include "road_support.h"
@@ -289,16 +297,81 @@ TEST(RoadTools, OpenCLWithoutAPlatformFails)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.tiff"))));
 }
 
+// The system's words for an error number, as the tools print them.
+QString SystemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Every name under the folder (hidden ones too), for "nothing was written".
+QStringList NamesUnder(const QString& folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << it.next();
+    names.sort();
+    return names;
+}
+
 TEST(RoadTools, BadArgumentsAreRefused)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString image = StreetFiles({"DSC_0094"}).first();
     const QString out = dir.filePath(QStringLiteral("never.tiff"));
+    // Outputs that cannot be written: a file where a folder should be, a missing folder, a FIFO as a
+    // folder or as the file, a folder as the file, a link out of its folder, a project whose data
+    // folder is a file or whose lock file is a folder; and outputs that write one file.
+    const auto path = [&dir](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    {
+        QFile f(path("afile"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("a file") == 6);
+        QFile d(path("busy.lumivexdata"));
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly) && d.write("a file") == 6);
+    }
+    ASSERT_TRUE(TestSupport::MakeFifo(path("pipe")));
+    ASSERT_TRUE(TestSupport::MakeFifo(path("pipe.tiff")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("folder.tiff")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("links")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("other")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("held.lumivexProject.lock")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("kept.lumivexdata")));
+    ASSERT_EQ(0, ::symlink("../other/away.tiff", QFile::encodeName(path("links/away.tiff")).constData()));
+    ASSERT_EQ(0, ::symlink("same.exr", QFile::encodeName(path("alias.exr")).constData()));
+    const QStringList fileNames = NamesUnder(dir.path());
     struct SCase
     {
         QStringList args;
-        const char* message;
+        QString message;
+    };
+    const SCase outputCases[] = {
+        {{QStringLiteral("-o"), path("afile/out.tiff"), image}, path("afile/out.tiff") + ": " + SystemText(ENOTDIR)},
+        {{QStringLiteral("-o"), path("gone/out.tiff"), image}, path("gone/out.tiff") + ": " + SystemText(ENOENT)},
+        {{QStringLiteral("--float"), path("pipe/x.exr"), image}, path("pipe/x.exr") + ": " + SystemText(ENOTDIR)},
+        {{QStringLiteral("-o"), path("folder.tiff"), image}, path("folder.tiff") + ": a folder, not a file"},
+        {{QStringLiteral("-o"), path("pipe.tiff"), image}, path("pipe.tiff") + ": a FIFO, not a regular file"},
+        {{QStringLiteral("-o"), path("links/away.tiff"), image},
+         path("links/away.tiff") + ": a symbolic link that leads out of its folder"},
+        {{QStringLiteral("--project"), path("afile/P.lumivexProject"), image},
+         "the project " + path("afile/P.lumivexProject") + ": " + SystemText(ENOTDIR)},
+        {{QStringLiteral("--project"), path("afile/new/P.lumivexProject"), image},
+         "the project " + path("afile/new/P.lumivexProject") + ": " + SystemText(ENOTDIR)},
+        {{QStringLiteral("--project"), path("busy.lumivexProject"), image},
+         "data folder " + path("busy.lumivexdata") + ": " + SystemText(ENOTDIR)},
+        {{QStringLiteral("--project"), path("held.lumivexProject"), image},
+         "lock file " + path("held.lumivexProject.lock") + ": a folder, not a file"},
+        {{QStringLiteral("--float"), path("same.exr"), QStringLiteral("-o"), path("same.exr"), image}, "both write"},
+        {{QStringLiteral("--float"), path("same.exr"), QStringLiteral("-o"), path("other/../same.exr"), image},
+         "both write"},
+        {{QStringLiteral("--float"), path("same.exr"), QStringLiteral("-o"), path("alias.exr"), image}, "both write"},
+        {{QStringLiteral("--float"), path("x.tif32"), QStringLiteral("-o"), path("x.tif32"), image}, "both write"},
+        {{QStringLiteral("--project"), path("kept.lumivexProject"), QStringLiteral("--float"),
+          path("kept.lumivexdata/x.exr"), image},
+         "--float " + path("kept.lumivexdata/x.exr") + " lies in the data folder"},
+        {{QStringLiteral("--tonemap"), QStringLiteral("foo"), image},
+         "unknown tone-mapping operator foo; one of MP_calcPixelTMmeanlog, "},
     };
     const SCase cases[] = {
         {{}, "no image files"},
@@ -325,8 +398,11 @@ TEST(RoadTools, BadArgumentsAreRefused)
         {{image, QStringLiteral("-o")}, "needs a value"},
     };
     // The program reads its command line with the road's ParseArguments: every case through it in
-    // process, and a few through the program, whose exit code and standard error carry its answer.
-    for (const SCase& c : cases)
+    // process (one line on standard error, nothing written), and a few through the program, whose exit
+    // code and standard error carry its answer.
+    std::vector<SCase> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(outputCases), std::end(outputCases));
+    for (const SCase& c : all)
     {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
         Road::SOptions options;
@@ -336,18 +412,42 @@ TEST(RoadTools, BadArgumentsAreRefused)
                                  &options);
         const QString err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr().c_str());
         EXPECT_EQ(1, code);
-        EXPECT_TRUE(err.contains(QString::fromLatin1(c.message))) << err.toStdString();
-        EXPECT_FALSE(QFile::exists(out));
+        EXPECT_TRUE(err.contains(c.message)) << err.toStdString();
+        EXPECT_TRUE(err.startsWith(QStringLiteral("halvero-road: ")) && err.endsWith(QLatin1Char('\n')) &&
+                    err.count(QLatin1Char('\n')) == 1)
+            << err.toStdString();
+        EXPECT_EQ(fileNames, NamesUnder(dir.path()));
+    }
+    // The tone-mapping operators the refusal names are the ones the help names and the road takes.
+    {
+        Road::SOptions options;
+        testing::internal::CaptureStderr();
+        Road::ParseArguments({QStringLiteral("halvero-road"), QStringLiteral("--tonemap"), QStringLiteral("foo"), image},
+                             &options);
+        const QString err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr().c_str());
+        const QStringList names = err.trimmed().section(QStringLiteral("; one of "), 1).split(QStringLiteral(", "));
+        EXPECT_EQ(10, names.size()) << err.toStdString();
+        for (const QString& name : names)
+        {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_TRUE(QString::fromLatin1(Road::UsageText())
+                            .contains(QRegularExpression(QStringLiteral("\n +") + name + QStringLiteral("\n"))));
+            Road::SOptions taken;
+            EXPECT_EQ(0, Road::ParseArguments({QStringLiteral("halvero-road"), QStringLiteral("--tonemap"), name, image}, &taken));
+            ASSERT_NE(nullptr, taken.pToneMapper);
+            EXPECT_EQ(name, QLatin1String(taken.pToneMapper->name));
+        }
     }
     for (const SCase* c : {&cases[0], &cases[1], &cases[3], &cases[21]})
     {
         SCOPED_TRACE(c->args.join(QLatin1Char(' ')).toStdString());
         const SRun r = Road(QStringList{QStringLiteral("-o"), out} + c->args);
         EXPECT_EQ(1, r.exitCode);
-        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c->message))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c->message)) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
     }
-    // A file that is no image: nothing loaded, an error.
+    // A file that is no image: named with the reason its header gives, in one line, before any frame
+    // is loaded.
     const QString text = dir.filePath(QStringLiteral("note.png"));
     {
         QFile f(text);
@@ -358,7 +458,8 @@ TEST(RoadTools, BadArgumentsAreRefused)
     {
         const SRun r = Road(QStringList{QStringLiteral("-o"), out} + files);
         EXPECT_EQ(1, r.exitCode);
-        EXPECT_TRUE(r.err.contains(QStringLiteral("loaded"))) << r.err.toStdString();
+        EXPECT_EQ(QStringLiteral("halvero-road: cannot read %1: The file header is damaged\n").arg(text), r.err);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
         EXPECT_FALSE(QFile::exists(out));
     }
 
@@ -375,6 +476,41 @@ TEST(RoadTools, BadArgumentsAreRefused)
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
         EXPECT_EQ(1, Sample(args).exitCode);
     }
+}
+
+// A folder this user may not write into: a project or a result there is refused with the system's
+// reason before anything is read (root writes into any folder: there the case proves nothing).
+TEST(RoadTools, OutputsInAFolderThisUserMayNotWriteAreRefused)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into folders of mode 0555; run as another user for this case";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString image = StreetFiles({"DSC_0094"}).first();
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(locked).constData(), 0555));
+    const QString project = locked + QStringLiteral("/P.lumivexProject");
+    const QString result = locked + QStringLiteral("/out.tiff");
+    const struct
+    {
+        QStringList args;
+        QString err;
+    } cases[] = {
+        {{QStringLiteral("--project"), project, image},
+         QStringLiteral("halvero-road: cannot write the project %1: %2\n").arg(project, SystemText(EACCES))},
+        {{QStringLiteral("-o"), result, image}, QStringLiteral("halvero-road: cannot write %1: %2\n").arg(result, SystemText(EACCES))},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        Road::SOptions options;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(1, Road::ParseArguments(QStringList{QStringLiteral("halvero-road")} + c.args, &options));
+        EXPECT_EQ(c.err, QString::fromLocal8Bit(testing::internal::GetCapturedStderr().c_str()));
+    }
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    EXPECT_TRUE(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // The generated JPEG bracket: three frames of the scene, darkest first, whose EXIF exposure times

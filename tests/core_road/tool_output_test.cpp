@@ -2,13 +2,17 @@
 // report) on standard output and each failure with its reason on standard error; the engine's log
 // lines come with --verbose; a wrong argument gives its reason and nothing else.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "road_support.h"
@@ -143,7 +147,47 @@ TEST(ToolOutput, AWrongArgumentPrintsItsReasonAlone)
         QString err;
     };
     const QString missing = dir.filePath(QStringLiteral("missing.ini"));
+    // Outputs that cannot be written (a file where the folder should be, a folder where a file should
+    // be), two outputs on one file, an unknown operator and an input that is no image: one line each,
+    // naming the file and the reason, and nothing read or written.
+    const QString afile = dir.filePath(QStringLiteral("afile"));
+    const QString note = dir.filePath(QStringLiteral("note.png"));
+    const QString samples = dir.filePath(QStringLiteral("samples"));
+    for (const QString& f : {afile, note})
+    {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("not an image") == 12);
+    }
+    ASSERT_TRUE(QDir().mkpath(samples + QStringLiteral("/sample_ev+0.jpg")));
+    const QString same = dir.filePath(QStringLiteral("same.exr"));
+    const QString sameReal = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/same.exr");
+    const char* const notADirectory = std::strerror(ENOTDIR);
     const SCase cases[] = {
+        {HALVERO_ROAD_EXE, QStringList{QStringLiteral("-o"), afile + QStringLiteral("/out.tiff")} + bracket,
+         QStringLiteral("halvero-road: cannot write %1/out.tiff: %2\n").arg(afile, QLatin1String(notADirectory))},
+        {HALVERO_ROAD_EXE, QStringList{QStringLiteral("--float"), same, QStringLiteral("-o"), same} + bracket,
+         QStringLiteral("halvero-road: -o %1 and --float %1 both write %2: nothing done\n").arg(same, sameReal)},
+        {HALVERO_ROAD_EXE, QStringList{QStringLiteral("--tonemap"), QStringLiteral("foo")} + bracket,
+         QStringLiteral("halvero-road: unknown tone-mapping operator foo; one of MP_calcPixelTMmeanlog, "
+                        "MP_calcPixelTMmeandiff, MP_calcPixelTMlummeangrad, MP_calcPixelTMsigmoid, "
+                        "MP_calcPixelTMintense, MP_calcPixelTMfattal, MP_calcPixelTMgradlum, "
+                        "MP_calcPixelTMconstgradlum, MP_calcPixelTMmeanexp, MP_calcPixelTMmeanlin\n")},
+        {HALVERO_ROAD_EXE, bracket + QStringList{note},
+         QStringLiteral("halvero-road: cannot read %1: The file header is damaged\n").arg(note)},
+        {HALVERO_SAMPLE_EXE,
+         {QStringLiteral("--size"), QStringLiteral("64x48"), afile},
+         QStringLiteral("halvero-sample: cannot write into the folder %1: %2\n").arg(afile, QLatin1String(notADirectory))},
+        {HALVERO_SAMPLE_EXE,
+         {QStringLiteral("--size"), QStringLiteral("64x48"), afile + QStringLiteral("/new")},
+         QStringLiteral("halvero-sample: cannot write into the folder %1/new: %2\n").arg(afile, QLatin1String(notADirectory))},
+        {HALVERO_SAMPLE_EXE,
+         {QStringLiteral("--size"), QStringLiteral("64x48"), samples},
+         QStringLiteral("halvero-sample: cannot write %1/sample_ev+0.jpg: a folder, not a file\n").arg(samples)},
+        {HALVERO_BATCH_EXE,
+         QStringList{QStringLiteral("--target"), afile, QStringLiteral("--format"), QStringLiteral("png"),
+                     QStringLiteral("--row"), QStringLiteral("R")} +
+             bracket,
+         QStringLiteral("halvero-batch: cannot write into the target folder %1: %2\n").arg(afile, QLatin1String(notADirectory))},
         {HALVERO_ROAD_EXE,
          {QStringLiteral("--bogus")},
          QStringLiteral("halvero-road: unknown option --bogus (see --help)\n")},
@@ -167,15 +211,32 @@ TEST(ToolOutput, AWrongArgumentPrintsItsReasonAlone)
          {QStringLiteral("--size"), QStringLiteral("1x1"), dir.path()},
          QStringLiteral("halvero-sample: --size takes WxH with sides 16..20000, not 1x1\n")},
     };
+    const auto names = [&dir]
+    {
+        QStringList all;
+        QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            all << it.next();
+        all.sort();
+        return all;
+    };
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.program);
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const QStringList before = names();
         const SRawRun r = RunTool(c.program, c.args, dir.path());
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(1, r.exitCode);
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
         EXPECT_EQ(r.err, c.err);
+        // The runner's own output files come with the first run.
+        QStringList after = names();
+        for (const char* own : {"child.out", "child.err"})
+            if (!before.contains(dir.filePath(QLatin1String(own))))
+                after.removeAll(dir.filePath(QLatin1String(own)));
+        EXPECT_EQ(before, after);
     }
 }
 } // namespace tool_output_test

@@ -36,7 +36,7 @@ namespace Road
 {
 namespace
 {
-const char* const kUsage =
+const char* const kUsageHead =
     "Usage: halvero-road [options] FILE...\n"
     "Loads the image files as one bracket, merges it and writes the result.\n"
     "\n"
@@ -45,7 +45,10 @@ const char* const kUsage =
     "                           (defaults 0.01, 0.5, 0, 0.5, 0.5 for rows 0..4)\n"
     "  --fusion discrete|integral  fusion mode (default integral)\n"
     "  --metric 0..6            fusion metric of the integral fusion (default 0)\n"
-    "  --tonemap KERNEL         tone-map the merged image with the operator's default sliders\n"
+    "  --tonemap KERNEL         tone-map the merged image with the operator's default sliders;\n"
+    "                           KERNEL is one of:\n";
+// The tone-mapping operators' names follow, one per line.
+const char* const kUsageTail =
     "  --preset FILE.ini        run a post-processing preset over the (tone-mapped) result\n"
     "  -o OUT.tiff              write the result; the extension picks the format:\n"
     "                           .tiff .png .ppm .jp2 16-bit, .tif .pn8 .jpg 8-bit,\n"
@@ -54,8 +57,9 @@ const char* const kUsage =
     "                           (.exr, .hdr, .tif32 or .pfm)\n"
     "  --project FILE           write the merged series as a project (FILE.lumivexProject and its\n"
     "                           data folder)\n"
-    "                           No output may be one of the input files (refused before anything\n"
-    "                           is read).\n"
+    "                           Every output is checked before anything is read: one that cannot\n"
+    "                           be written, is one of the input files or names the file another\n"
+    "                           output writes is refused with its reason.\n"
     "  --opencl                 run the kernels on the OpenCL CPU device\n"
     "  --align                  align the bracket after loading\n"
     "  --deghost                compute de-ghosting weights after loading\n"
@@ -81,6 +85,15 @@ const SToneMapper kToneMappers[] = {
     {"MP_calcPixelTMmeanexp", {0.5f, 0.701f, 0.25f, 0.5f, 0.0f}},
     {"MP_calcPixelTMmeanlin", {0.5f, 0.701f, 0.25f, 0.25f, 0.0f}},
 };
+
+// The names of the tone-mapping operators, joined by the separator.
+QString ToneMapperNames(const char* separator)
+{
+    QStringList names;
+    for (const SToneMapper& t : kToneMappers)
+        names << QLatin1String(t.name);
+    return names.join(QLatin1String(separator));
+}
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
@@ -157,7 +170,10 @@ bool IsMergeMethod(const QByteArray& name)
 
 const char* UsageText()
 {
-    return kUsage;
+    static const QByteArray text =
+        QByteArray(kUsageHead) + "                             " +
+        ToneMapperNames("\n                             ").toLatin1() + '\n' + kUsageTail;
+    return text.constData();
 }
 
 int ParseArguments(const QStringList& args, SOptions* o)
@@ -178,7 +194,7 @@ int ParseArguments(const QStringList& args, SOptions* o)
         }
         if (a == QLatin1String("-h") || a == QLatin1String("--help"))
         {
-            ToolConsole::Print("%s", kUsage);
+            ToolConsole::Print("%s", UsageText());
             return 2;
         }
         if (a == QLatin1String("--verbose"))
@@ -241,7 +257,8 @@ int ParseArguments(const QStringList& args, SOptions* o)
                     if (v == QLatin1String(t.name))
                         o->pToneMapper = &t;
                 if (!o->pToneMapper)
-                    return Fail("unknown tone-mapping operator %s", v);
+                    return Fail("%s", QStringLiteral("unknown tone-mapping operator %1; one of %2")
+                                          .arg(v, ToneMapperNames(", ")));
             }
             else if (a == QLatin1String("--project"))
             {
@@ -285,29 +302,44 @@ int ParseArguments(const QStringList& args, SOptions* o)
         if (!problem.isEmpty())
             return Fail("%s", QStringLiteral("cannot read %1: %2").arg(f, problem));
     }
-    // An output never replaces an input, whatever path leads to it (another spelling, a link, a hard
-    // link): the road would read a frame it had destroyed before.
-    const struct
+    // Every output before anything is read: one that cannot be written, that would replace an input
+    // (the road would read a frame it had destroyed before) or that another output of the run would
+    // overwrite ends the run here. The writer's name counts: ".pn8" writes ".png", ".tif32" ".tif".
+    QVector<ToolFiles::SOutput> outputs;
+    const auto addImage = [&outputs](const char* option, const QString& path)
     {
-        const char* option;
-        const QString& path;
-    } outputs[] = {{"-o", o->strOut}, {"--float", o->strFloatOut}, {"--project", o->strProject}};
-    for (const auto& out : outputs)
-    {
-        const QString same = ToolFiles::SameFileAmong(out.path, o->listFiles);
-        if (!same.isEmpty())
-            return Fail("%s", QStringLiteral("%1 %2 is the input file %3: not overwritten, nothing done")
-                                  .arg(QLatin1String(out.option), out.path, same));
-    }
-    // The project's data folder is written as well: no input may lie inside it.
+        if (path.isEmpty())
+            return;
+        const QString disk = CResultWriter::DiskPath(path, CResultWriter::FindRow(path));
+        outputs.append({QLatin1String(option), disk, ToolFiles::EOutput::File, QString(), path});
+    };
+    addImage("-o", o->strOut);
+    addImage("--float", o->strFloatOut);
     if (!o->strProject.isEmpty())
     {
-        const QString inside = ToolFiles::FileInsideFolder(CProjectFile::DataFolderOf(o->strProject), o->listFiles);
-        if (!inside.isEmpty())
-            return Fail("%s", QStringLiteral("--project %1: the input file %2 lies in its data folder, which the "
-                                             "project rewrites; nothing done")
-                                  .arg(o->strProject, inside));
+        const QString option = QStringLiteral("--project");
+        outputs.append({option, o->strProject, ToolFiles::EOutput::FileMadeFolders, QStringLiteral("the project "), QString()});
+        outputs.append({option, CProjectFile::DataFolderOf(o->strProject), ToolFiles::EOutput::DataFolder,
+                        QStringLiteral("the project's data folder "), QString()});
+        outputs.append({option, CProjectLock::LockPath(o->strProject), ToolFiles::EOutput::LockFile,
+                        QStringLiteral("the project's lock file "), QString()});
     }
+    const QString refused = ToolFiles::OutputsRefusal(outputs, o->listFiles);
+    if (!refused.isEmpty())
+        return Fail("%s", refused);
+    // The header of every input, as the loader reads it first (no picture is decoded): each file that
+    // is no image, or whose header the loader would refuse, is named before the bracket is loaded.
+    bool refusedInput = false;
+    for (const QString& f : o->listFiles)
+    {
+        const FREE_IMAGE_FORMAT fif = ReadableImageFormat(f);
+        const QString problem = fif == FIF_UNKNOWN ? QStringLiteral("not an image file of a known format")
+                                                   : ImageGuard::CheckImageFile(f, fif).strReason;
+        if (!problem.isEmpty())
+            refusedInput = Fail("%s", QStringLiteral("cannot read %1: %2").arg(f, problem)) != 0;
+    }
+    if (refusedInput)
+        return 1;
     return 0;
 }
 

@@ -224,7 +224,32 @@ bool TagTiff(const QString& path, int timeDenominator, const QByteArray& dateTim
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+const SFrame* FirstFrame(const SSettings& s)
+{
+    return s.bSeven ? kSevenFrames : kFrames;
+}
+
+const SFrame* EndFrame(const SSettings& s)
+{
+    return s.bSeven ? std::end(kSevenFrames) : std::end(kFrames);
+}
+
+QString PathOf(const SSettings& s, const SFrame& f)
+{
+    return QDir(s.strFolder).filePath(QStringLiteral("%1_%2.%3").arg(s.strName, QLatin1String(f.suffix),
+                                                                         s.bTiff  ? QStringLiteral("tif")
+                                                                         : s.bPng ? QStringLiteral("png")
+                                                                                  : QStringLiteral("jpg")));
+}
 } // namespace
+
+QStringList Paths(const SSettings& s)
+{
+    QStringList paths;
+    for (const SFrame* it = FirstFrame(s); it != EndFrame(s); ++it)
+        paths << PathOf(s, *it);
+    return paths;
+}
 
 bool Write(const SSettings& s, QVector<SWritten>* written, QString* error)
 {
@@ -241,8 +266,8 @@ bool Write(const SSettings& s, QVector<SWritten>* written, QString* error)
     const bool moves = s.fShiftX != 0.0f || s.fShiftY != 0.0f || s.fTurn != 0.0f || s.fZoom != 0.0f;
     const std::vector<SRgb> moved = moves ? Render(s, true) : std::vector<SRgb>();
     int second = 0;
-    const SFrame* const first = s.bSeven ? kSevenFrames : kFrames;
-    const SFrame* const last = s.bSeven ? std::end(kSevenFrames) : std::end(kFrames);
+    const SFrame* const first = FirstFrame(s);
+    const SFrame* const last = EndFrame(s);
     for (const SFrame* it = first; it != last; ++it)
     {
         const SFrame& f = *it;
@@ -251,11 +276,7 @@ bool Write(const SSettings& s, QVector<SWritten>* written, QString* error)
             return fail(QStringLiteral("out of memory for ") + QString::fromLatin1(f.suffix));
         const QByteArray dateTime =
             s.bCaptureTimes ? QByteArray("2026:06:21 12:00:0") + QByteArray::number(second++) : QByteArray();
-        const QString path =
-            QDir(s.strFolder).filePath(QStringLiteral("%1_%2.%3").arg(s.strName, QLatin1String(f.suffix),
-                                                                          s.bTiff  ? QStringLiteral("tif")
-                                                                          : s.bPng ? QStringLiteral("png")
-                                                                                   : QStringLiteral("jpg")));
+        const QString path = PathOf(s, f);
         const QByteArray name = QFile::encodeName(path);
         bool ok = false;
         if (s.bTiff)

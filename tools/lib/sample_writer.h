@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace SampleWriter
@@ -44,6 +45,9 @@ struct SWritten
     int iEv;
     int iTimeDenominator; // exposure time 1/denominator s
 };
+
+// The files Write writes, darkest first.
+QStringList Paths(const SSettings& s);
 
 // Writes the bracket's files into the settings' folder (made when missing), darkest first. The sides
 // are taken as given: the caller keeps them within 16..20000. On failure returns false with *error

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "exposure/ImageFileGuard.h"
+#include "runtime/MP_files.h"
 
 namespace ToolFiles
 {
@@ -20,12 +21,158 @@ bool StatOf(const QString& path, struct stat* st)
 }
 
 // The path with every link and "." or ".." resolved; empty when it does not exist.
-QByteArray RealPath(const QString& path)
+QByteArray RealBytes(const QByteArray& name)
 {
     char resolved[PATH_MAX];
-    if (path.isEmpty() || !::realpath(ImageGuard::EncodeFileName(path).constData(), resolved))
+    if (name.isEmpty() || !::realpath(name.constData(), resolved))
         return QByteArray();
     return QByteArray(resolved);
+}
+
+QByteArray RealPath(const QString& path)
+{
+    return path.isEmpty() ? QByteArray() : RealBytes(ImageGuard::EncodeFileName(path));
+}
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString Shown(const QByteArray& name)
+{
+    return ImageGuard::DecodeFileName(name);
+}
+
+// Without the slashes that end it ("/" stays).
+QByteArray Trimmed(QByteArray name)
+{
+    while (name.size() > 1 && name.endsWith('/'))
+        name.chop(1);
+    return name;
+}
+
+// The folder a name lies in ("." for a bare name) and its last part.
+QByteArray ParentOf(const QByteArray& name)
+{
+    const int slash = name.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : name.left(slash);
+}
+
+QByteArray LastPart(const QByteArray& name)
+{
+    return name.mid(name.lastIndexOf('/') + 1);
+}
+
+QString CheckReason(const MP::SFileCheck& c)
+{
+    switch (c.eResult)
+    {
+    case MP::EFileCheck::Ok:
+        return QString();
+    case MP::EFileCheck::Missing:
+        return c.iErrno != 0 ? SystemReason(c.iErrno) : QStringLiteral("not found");
+    case MP::EFileCheck::Directory:
+        return QStringLiteral("a folder, not a file");
+    case MP::EFileCheck::Fifo:
+        return QStringLiteral("a FIFO, not a regular file");
+    case MP::EFileCheck::Device:
+        return QStringLiteral("a device, not a regular file");
+    case MP::EFileCheck::Socket:
+        return QStringLiteral("a socket, not a regular file");
+    case MP::EFileCheck::Link:
+        return QStringLiteral("a symbolic link, not a regular file");
+    case MP::EFileCheck::LinkOutside:
+        return QStringLiteral("a symbolic link that leads out of its folder (not followed)");
+    case MP::EFileCheck::LinkLoop:
+        return QStringLiteral("a loop of symbolic links");
+    case MP::EFileCheck::TooLarge:
+    case MP::EFileCheck::Failed:
+        break;
+    }
+    return SystemReason(c.iErrno);
+}
+
+// Why no file can be put into the existing name: no folder, or one this process may not write.
+QString FolderWriteProblem(const QByteArray& folder)
+{
+    struct stat st;
+    if (::stat(folder.constData(), &st) != 0)
+        return SystemReason(errno);
+    if (!S_ISDIR(st.st_mode))
+        return SystemReason(ENOTDIR);
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return SystemReason(errno);
+    return QString();
+}
+
+// The nearest folder of the name that exists (the name itself when it does) and the parts below it
+// that a writer making folders makes; false with *problem when the way is blocked (a file where a
+// folder should be, a link to nothing, no permission to look).
+bool NearestExisting(const QByteArray& name, QByteArray* existing, QByteArray* rest, QString* problem)
+{
+    QByteArray current = Trimmed(name);
+    rest->clear();
+    for (;;)
+    {
+        struct stat st;
+        if (::stat(current.constData(), &st) == 0)
+        {
+            *existing = current;
+            return true;
+        }
+        const int error = errno;
+        if (error != ENOENT || current == "." || current == "/")
+        {
+            *problem = SystemReason(error);
+            return false;
+        }
+        if (::lstat(current.constData(), &st) == 0)
+        {
+            *problem = QStringLiteral("%1 is a symbolic link to nothing").arg(Shown(current));
+            return false;
+        }
+        *rest = LastPart(current) + (rest->isEmpty() ? QByteArray() : '/' + *rest);
+        current = ParentOf(current);
+    }
+}
+
+// Where the output's writer puts it: the real path (links resolved as its writer resolves them),
+// folders that do not exist yet as named below the nearest one that does.
+QByteArray WhereWritten(const SOutput& o)
+{
+    const QByteArray name = ImageGuard::EncodeFileName(o.strPath);
+    const bool file = o.eKind == EOutput::File || o.eKind == EOutput::FileMadeFolders;
+    if (file)
+    {
+        std::string target;
+        if (MP::ResolveWriteTarget(name.constData(), &target).Ok())
+            return QByteArray::fromStdString(target);
+    }
+    else if (o.eKind != EOutput::LockFile)
+    {
+        const QByteArray real = RealBytes(name);
+        if (!real.isEmpty())
+            return real;
+    }
+    const QByteArray folder = o.eKind == EOutput::LockFile || file ? ParentOf(name) : name;
+    QByteArray existing, rest;
+    QString problem;
+    if (!NearestExisting(folder, &existing, &rest, &problem))
+        return QByteArray();
+    QByteArray where = RealBytes(existing);
+    if (!rest.isEmpty())
+        where += '/' + rest;
+    if (folder != name)
+        where += '/' + LastPart(name);
+    return where;
+}
+
+QString ShownName(const SOutput& o)
+{
+    return o.strShown.isEmpty() ? o.strPath : o.strShown;
 }
 } // namespace
 
@@ -82,6 +229,110 @@ QString FileInsideFolder(const QString& folder, const QStringList& files)
         if (real.startsWith(prefix))
             return f;
     }
+    return QString();
+}
+
+QString OutputProblem(const SOutput& o)
+{
+    const QByteArray name = ImageGuard::EncodeFileName(o.strPath);
+    if (name.isEmpty())
+        return QStringLiteral("no name given");
+    switch (o.eKind)
+    {
+    case EOutput::FileMadeFolders:
+    {
+        QByteArray existing, rest;
+        QString problem;
+        if (!NearestExisting(ParentOf(name), &existing, &rest, &problem))
+            return problem;
+        if (!rest.isEmpty())
+            return FolderWriteProblem(existing);
+        [[fallthrough]];
+    }
+    case EOutput::File:
+    {
+        std::string target;
+        const MP::SFileCheck c = MP::ResolveWriteTarget(name.constData(), &target);
+        if (!c.Ok())
+            return CheckReason(c);
+        // The temporary goes beside the target: its folder takes new names.
+        return FolderWriteProblem(ParentOf(QByteArray::fromStdString(target)));
+    }
+    case EOutput::Folder:
+        return FolderWriteProblem(Trimmed(name));
+    case EOutput::MadeFolder:
+    case EOutput::DataFolder:
+    {
+        const QByteArray folder = Trimmed(name);
+        struct stat st;
+        if (::lstat(folder.constData(), &st) != 0)
+        {
+            if (errno != ENOENT)
+                return SystemReason(errno);
+            QByteArray existing, rest;
+            QString problem;
+            if (!NearestExisting(ParentOf(folder), &existing, &rest, &problem))
+                return problem;
+            return FolderWriteProblem(existing);
+        }
+        // A data folder is written through a link only when it stays in the folder beside it.
+        if (o.eKind == EOutput::DataFolder && S_ISLNK(st.st_mode))
+        {
+            const QByteArray real = RealBytes(folder);
+            if (!real.isEmpty() && ParentOf(real) != RealBytes(ParentOf(folder)))
+                return CheckReason(MP::SFileCheck{MP::EFileCheck::LinkOutside, 0, 0});
+        }
+        return FolderWriteProblem(folder);
+    }
+    case EOutput::LockFile:
+    {
+        const MP::SFileCheck c = MP::CheckRegularFile(name.constData(), false);
+        return c.eResult == MP::EFileCheck::Missing ? QString() : CheckReason(c);
+    }
+    }
+    return QString();
+}
+
+QString OutputsRefusal(const QVector<SOutput>& outputs, const QStringList& inputs)
+{
+    for (const SOutput& o : outputs)
+    {
+        const QString same = SameFileAmong(o.strPath, inputs);
+        if (!same.isEmpty())
+            return QStringLiteral("%1 %2 is the input file %3: not overwritten, nothing done")
+                .arg(o.strOption, ShownName(o), same);
+        if (o.eKind == EOutput::DataFolder)
+        {
+            const QString inside = FileInsideFolder(o.strPath, inputs);
+            if (!inside.isEmpty())
+                return QStringLiteral("%1: the input file %2 lies in the data folder %3, which the run rewrites; "
+                                      "nothing done")
+                    .arg(o.strOption, inside, o.strPath);
+        }
+    }
+    for (const SOutput& o : outputs)
+    {
+        const QString problem = OutputProblem(o);
+        if (!problem.isEmpty())
+            return QStringLiteral("cannot write %1%2: %3").arg(o.strWhat, ShownName(o), problem);
+    }
+    // Two outputs of the run on one file: the later write would destroy the earlier one.
+    QVector<QByteArray> where;
+    for (const SOutput& o : outputs)
+        where << WhereWritten(o);
+    for (int i = 0; i < outputs.size(); ++i)
+        for (int j = 0; j < outputs.size(); ++j)
+        {
+            if (i == j || where[i].isEmpty() || where[j].isEmpty())
+                continue;
+            const SOutput &a = outputs[i], &b = outputs[j];
+            if (i < j && where[i] == where[j])
+                return QStringLiteral("%1 %2 and %3 %4 both write %5: nothing done")
+                    .arg(a.strOption, ShownName(a), b.strOption, ShownName(b), Shown(where[i]));
+            if (a.eKind == EOutput::DataFolder && where[j].startsWith(where[i] + '/'))
+                return QStringLiteral("%1 %2 lies in the data folder %3, which %4 rewrites; nothing done")
+                    .arg(b.strOption, ShownName(b), a.strPath, a.strOption);
+        }
     return QString();
 }
 } // namespace ToolFiles
