@@ -340,13 +340,21 @@ TEST_F(Projects, SaveAsReplacesOnlyTheFileTheUserWasAskedAbout)
             EXPECT_EQ(s.value("Version").toInt(), 300);
         }
         else if (!c.kept.isEmpty())
+        {
             EXPECT_EQ(ReadAll(project), c.kept);
+        }
         else if (at.isSymLink())
+        {
             EXPECT_EQ(ReadAll(m_files.filePath(QStringLiteral("moved"))), mine) << "not written through the link";
+        }
         else if (at.isDir())
+        {
             EXPECT_TRUE(QDir(project).isEmpty());
+        }
         else
+        {
             EXPECT_FALSE(at.isFile());
+        }
         // No temporary of the save is left beside the project.
         EXPECT_TRUE(QDir(m_files.path()).entryList({QStringLiteral("*.part"), QStringLiteral("*.commit")},
                                                    QDir::AllEntries | QDir::Hidden | QDir::System).isEmpty());

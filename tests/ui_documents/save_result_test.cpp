@@ -631,9 +631,13 @@ TEST_F(SaveResult, AFileThatComesWhileThePictureIsWrittenIsReplacedOnlyWhenTheUs
         EXPECT_TRUE(arrivals.isEmpty());
         EXPECT_EQ(m_boxTexts, expectedBoxes);
         if (c.kept.isEmpty())
+        {
             EXPECT_EQ(Identify(target, "%m %z"), QStringLiteral("TIFF 16"));
+        }
         else
+        {
             EXPECT_EQ(contents(target), c.kept);
+        }
         EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                   QStringList{QStringLiteral("late.tiff")});
     }
@@ -710,9 +714,13 @@ TEST_F(SaveResult, AFileThatComesAsTheDialogClosesIsAskedAbout)
         EXPECT_EQ(m_boxTexts[0], question);
         EXPECT_EQ(m_boxTexts.size(), yes ? 2 : 1) << "the preview-mode question follows a Ja";
         if (yes)
+        {
             EXPECT_EQ(Identify(target, "%m %z"), QStringLiteral("TIFF 16"));
+        }
         else
+        {
             EXPECT_EQ(contents(target), QByteArray("the batch's picture"));
+        }
         EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                   QStringList{QStringLiteral("X.tiff")});
     }
@@ -731,9 +739,13 @@ TEST_F(SaveResult, AFileThatComesAsTheDialogClosesIsAskedAbout)
         w->SaveDepthMap();
         EXPECT_EQ(m_boxTexts, QStringList{question});
         if (QLatin1String(answer) == QLatin1String("Ja"))
+        {
             EXPECT_EQ(Identify(target, "%m %wx%h"), QStringLiteral("TIFF 6x4"));
+        }
         else
+        {
             EXPECT_EQ(contents(target), QByteArray("the batch's picture"));
+        }
     }
 }
 
@@ -850,13 +862,21 @@ TEST_F(SaveResult, ALinkAFolderOrAFifoThatTakesTheConfirmedFilesPlaceIsNeverWrit
         // Nothing of the editor's was written anywhere.
         EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), c.entries);
         if (QFile::exists(Out(QStringLiteral("moved.tiff"))))
+        {
             EXPECT_EQ(contents(Out(QStringLiteral("moved.tiff"))), old);
+        }
         if (QFile::exists(Out(QStringLiteral("other.tiff"))))
+        {
             EXPECT_EQ(contents(Out(QStringLiteral("other.tiff"))), QByteArray("another picture"));
+        }
         if (QFile::exists(far))
+        {
             EXPECT_EQ(contents(far), QByteArray("a picture elsewhere"));
+        }
         if (QFileInfo(target).isDir())
+        {
             EXPECT_TRUE(QDir(target).isEmpty());
+        }
     }
     CResultWriter::SetBeforeNamingForTests(nullptr);
     for (const QString& entry : QDir(m_out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |

@@ -324,14 +324,22 @@ TEST_F(Import, ExportReplacesOnlyTheFileTheUserWasAskedAbout)
         EXPECT_EQ(m_boxes, c.boxes);
         const QFileInfo at(target);
         if (at.isSymLink())
+        {
             EXPECT_EQ(read(moved), mine) << "not written through the link";
+        }
         else if (!at.isFile())
+        {
             EXPECT_TRUE(at.exists()) << "the FIFO stays";
+        }
         else if (c.kept.isEmpty())
+        {
             EXPECT_EQ(QSettings(target, QSettings::IniFormat).value(QStringLiteral("DisplayName")).toString(),
                       QStringLiteral("Mine"));
+        }
         else
+        {
             EXPECT_EQ(read(target), c.kept);
+        }
         // Nothing of the export is left beside it.
         EXPECT_TRUE(QDir(m_outside.path()).entryList({QStringLiteral(".*part*")}, QDir::Files | QDir::Hidden).isEmpty());
     }
