@@ -760,7 +760,8 @@ QVector<IProject*> CDocument::Participants() const
     return list;
 }
 
-CProjectFile::ESave CDocument::SaveProject(bool postProcessingStage, QString* failedPath)
+CProjectFile::ESave CDocument::SaveProject(bool postProcessingStage, QString* failedPath, bool replaceOnlyConfirmed,
+                                           MP::SFileId confirmed)
 {
     // Edits still waiting for their merge are part of the document: merged before it is written.
     FinishMerge();
@@ -772,6 +773,8 @@ CProjectFile::ESave CDocument::SaveProject(bool postProcessingStage, QString* fa
     request.iUndoLevel = m_iUndoLevel;
     request.strUndoFolder = m_strUndoFolder;
     request.vecParticipants = Participants();
+    request.bReplaceOnlyConfirmed = replaceOnlyConfirmed;
+    request.confirmed = confirmed;
     return CProjectFile::Save(m_strProjectPath, request, failedPath);
 }
 

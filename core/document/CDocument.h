@@ -241,7 +241,10 @@ public:
 
     // Writes the document with every participant to the project path; the undo flag, level and folder
     // come from the document, the stage (bPostProcessing) from the caller.
-    CProjectFile::ESave SaveProject(bool postProcessingStage, QString* failedPath = nullptr);
+    // replaceOnlyConfirmed: a project file at the name is replaced only when it is `confirmed`
+    // (CProjectFile::SSave), else the save is Taken.
+    CProjectFile::ESave SaveProject(bool postProcessingStage, QString* failedPath = nullptr,
+                                    bool replaceOnlyConfirmed = false, MP::SFileId confirmed = MP::SFileId());
     // Reads the checked project at the project path into a new series and merges it; false when no
     // exposure came (the series is then released). *complete: every participant restored all it had.
     bool OpenProject(const CProjectFile::SCheck& check, bool* complete);

@@ -110,6 +110,18 @@ bool RemovePath(const QString& path)
     return true;
 }
 
+// Whether the name holds nothing, or the confirmed regular file itself (a link there is not followed).
+bool HoldsNothingElse(const QString& path, MP::SFileId confirmed)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT;
+    MP::SFileId id;
+    id.uiDevice = static_cast<uint64_t>(st.st_dev);
+    id.uiInode = static_cast<uint64_t>(st.st_ino);
+    return S_ISREG(st.st_mode) && confirmed.Exists() && id == confirmed;
+}
+
 bool RenameOver(const QString& from, const QString& to)
 {
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
@@ -562,6 +574,12 @@ CProjectCommit::~CProjectCommit()
     g_pActive = m_pPrevious;
 }
 
+void CProjectCommit::ReplaceOnly(MP::SFileId confirmed)
+{
+    m_bReplaceOnly = true;
+    m_confirmed = confirmed;
+}
+
 CProjectCommit* CProjectCommit::Active()
 {
     return g_pActive;
@@ -654,6 +672,14 @@ bool CProjectCommit::Commit()
     const QString name = QFileInfo(m_strProjectPath).fileName();
     m_vecEntries.append(SEntry{eFile, name});
 
+    // A file that came under the name after the user was asked (or a link, a folder, a FIFO) is not
+    // the user's to replace: the caller asks about it.
+    if (m_bReplaceOnly && !HoldsNothingElse(m_strProjectPath, m_confirmed))
+    {
+        m_bNameTaken = true;
+        return false;
+    }
+
     // Every staged name is what the save made of it, reached without a link, before anything is marked.
     const CCommitFolders folders(m_strProjectPath);
     const QString refusal = Refusal(m_strProjectPath, m_vecEntries, folders);
@@ -672,6 +698,13 @@ bool CProjectCommit::Commit()
             SyncPath(temp);
         else if (e.cKind == eFolder)
             SyncTree(temp);
+    }
+
+    // Once more after the flush, the last look before anything is marked.
+    if (m_bReplaceOnly && !HoldsNothingElse(m_strProjectPath, m_confirmed))
+    {
+        m_bNameTaken = true;
+        return false;
     }
 
     QByteArray journal = kJournalHead + '\n';
@@ -901,7 +934,11 @@ CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& 
         return ESave::CommitFailed;
     }
 
+    if (request.bReplaceOnlyConfirmed && !HoldsNothingElse(projectPath, request.confirmed))
+        return ESave::Taken;
     CProjectCommit commit(projectPath);
+    if (request.bReplaceOnlyConfirmed)
+        commit.ReplaceOnly(request.confirmed);
     const QString temp = CProjectCommit::Temporary(projectPath);
     {
         CProjectCommit::FileOperation();
@@ -975,7 +1012,7 @@ CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& 
     if (!commit.Commit())
     {
         failed = projectPath;
-        return ESave::CommitFailed;
+        return commit.NameTaken() ? ESave::Taken : ESave::CommitFailed;
     }
     // Told once the project on the disk is the new one, never before (in the words the series uses
     // when it saves on its own).

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+#include "runtime/MP_files.h"
+
 class CExposureSeries;
 class IProject;
 namespace CProjectFileLocal
@@ -100,6 +102,11 @@ public:
     // removes the journal. False when the commit could not be marked (nothing was replaced) or a
     // rename failed after the mark (the next open or save completes it).
     bool Commit();
+    // The commit replaces a project file only when it is `confirmed` (the regular file the name itself
+    // held when the user said to replace it); anything else at the name (a file, a link, a folder that
+    // came after the question) is kept, the commit is not marked and NameTaken() is true.
+    void ReplaceOnly(MP::SFileId confirmed);
+    bool NameTaken() const { return m_bNameTaken; }
 
     // Completes a marked commit of the project, else removes the temporary files an unmarked one
     // left; true when the project is then in a whole state. A journal that names anything a save
@@ -150,6 +157,9 @@ private:
     QString m_strFolder;
     QVector<SEntry> m_vecEntries;
     bool m_bDone = false;
+    bool m_bReplaceOnly = false;
+    MP::SFileId m_confirmed;
+    bool m_bNameTaken = false;
     CProjectCommit* m_pPrevious = nullptr;
 };
 
@@ -187,6 +197,10 @@ public:
         // The participants whose sections are written, in this order (the document's registration
         // order); none: a project of the header and undo copies alone.
         QVector<IProject*> vecParticipants;
+        // Saves under a name the user chose: a project file at the name is replaced only when it is
+        // `confirmed` (CProjectCommit::ReplaceOnly); anything else there is kept (ESave::Taken).
+        bool bReplaceOnlyConfirmed = false;
+        MP::SFileId confirmed;
     };
     enum class ESave
     {
@@ -195,6 +209,7 @@ public:
         NoDataFolder,  // the data folder could not be created: strFailedPath names the project's folder
         Incomplete,    // a participant could not write its files
         CommitFailed,  // the commit could not be carried out
+        Taken,         // bReplaceOnlyConfirmed: another file holds the name; nothing was replaced
         Busy           // another save of the project held its lock past the wait
     };
     // Takes the project's lock, writes the header, every participant and the undo copies, then commits.

@@ -148,6 +148,33 @@ bool CommitNew(const QString& path, const QString& temporary, bool* taken, QStri
     return c.Ok();
 }
 
+bool WriteConfirmed(const QString& path, const QByteArray& bytes, MP::SFileId confirmed, bool* taken,
+                    QString* problem)
+{
+    if (taken)
+        *taken = false;
+    const QByteArray name = SafeFilesName(path);
+    MP::SFileCheck c;
+    const std::string temporary = MP::ReserveTemporary(name.constData(), &c);
+    if (!temporary.empty())
+        c = MP::FillTemporary(temporary.c_str(), bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (!temporary.empty() && c.Ok())
+        c = MP::ReplaceConfirmed(temporary.c_str(), name.constData(), confirmed);
+    // A name held by what no writer replaces (a link, a folder, a FIFO that came) is taken as well.
+    const MP::EFileCheck standing = temporary.empty() ? MP::CheckRegularFile(name.constData(), false).eResult
+                                                      : MP::EFileCheck::Ok;
+    const bool clash = (c.eResult == MP::EFileCheck::Failed && c.iErrno == EEXIST) ||
+                       (standing != MP::EFileCheck::Ok && standing != MP::EFileCheck::Missing);
+    // Nothing stays of a write that found the name taken: the next one, after the question, is new.
+    if (clash && !temporary.empty())
+        MP::RemoveTemporary(temporary.c_str());
+    if (taken)
+        *taken = clash;
+    if (problem)
+        *problem = clash ? QString() : Reason(c);
+    return c.Ok();
+}
+
 QString CommitUnderFreeName(const QString& temporary, const std::function<QString(int)>& name, int tries,
                             QString* problem)
 {

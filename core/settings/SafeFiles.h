@@ -63,6 +63,12 @@ bool Replace(const QString& path, const QString& temporary, QString* problem = n
 // while nothing (no file, folder, link) holds it. False with *taken when the name is taken (the
 // temporary stays, for another name), or with the reason in *problem (the temporary removed).
 bool CommitNew(const QString& path, const QString& temporary, bool* taken = nullptr, QString* problem = nullptr);
+// For writers that replace only the file the user said to replace: the bytes written whole beside
+// the path, then given its name only while it is free or holds `confirmed` (MP::ReplaceConfirmed).
+// False with *taken when something else holds the name, or a link, a folder or a FIFO (nothing left
+// behind), or with the reason in *problem.
+bool WriteConfirmed(const QString& path, const QByteArray& bytes, MP::SFileId confirmed, bool* taken = nullptr,
+                    QString* problem = nullptr);
 // The temporary under the first free name of name(0), name(1), ... name(tries - 1): the path it took,
 // or empty with the reason in *problem (the temporary removed).
 QString CommitUnderFreeName(const QString& temporary, const std::function<QString(int)>& name, int tries,

@@ -846,12 +846,14 @@ SFileCheck CommitOnce(const char* temporary, const char* path)
     return SFileCheck();
 }
 
-// The file a name holds itself (a link is not followed); none when there is none.
+// The regular file a name holds itself (a link is not followed); none when there is none. Only a
+// regular file has an identity here: a link, a folder or a FIFO that took a freed file's inode number
+// is never that file.
 SFileId IdOf(const char* path)
 {
     SFileId id;
     struct stat st;
-    if (::lstat(path, &st) == 0)
+    if (::lstat(path, &st) == 0 && S_ISREG(st.st_mode))
     {
         id.uiDevice = static_cast<uint64_t>(st.st_dev);
         id.uiInode = static_cast<uint64_t>(st.st_ino);
@@ -874,13 +876,9 @@ SFileCheck ReplaceConfirmedOnce(const char* temporary, const char* path, SFileId
 {
     if (!confirmed.Exists())
         return CommitOnce(temporary, path);
-    std::string target;
-    SFileCheck c = ResolveWriteTarget(path, &target);
-    if (!c.Ok())
-    {
-        RemoveTemporary(temporary);
-        return c;
-    }
+    // The name itself is swapped, never what a link there leads to: the confirmed file is the one the
+    // name held, and a link, a folder or a FIFO that took its place comes out and is put back.
+    const std::string target(path);
     const SFileId ours = IdOf(temporary);
     const int error = ExchangeNames(temporary, target.c_str());
     if (error == ENOENT && ours.Exists())

@@ -153,8 +153,9 @@ struct SFileId
 // The regular file at the path's write target; none when the name is free or refused.
 SFileId WriteTargetId(const char* path);
 
-// Gives the temporary the path's name, replacing only the file `confirmed` (as WriteTargetId gave it
-// when the user said to replace it): the two swap places in one step (renameat2 RENAME_EXCHANGE), and
+// Gives the temporary the path's name, replacing only the file `confirmed` (the regular file the name
+// itself held, as WriteTargetId gave it, when the user said to replace it): the temporary and whatever
+// the name holds swap places in one step (renameat2 RENAME_EXCHANGE; a link there is not followed), and
 // what came out is removed when it is the confirmed file, else swapped back. Without a confirmed file,
 // or when it has gone, the name is taken only while free (CommitWithoutReplacing). Failed with EEXIST
 // when something else holds the name (the temporary stays, for the caller to ask); another failure

@@ -13,12 +13,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "documents_support.h"
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
 #include "project/CProjectFile.h"
+#include "settings/ShownNames.h"
 #include "docks/HDRTimelineDockWidget.h"
 #include "host/IHostServices.h"
 #include "MP_calc.h"
@@ -223,6 +228,139 @@ TEST_F(Projects, SaveAsAndOpenRoundTrip)
     EXPECT_TRUE(w->close());
     MP_UI_SetAskForSaveProjectMode(0);
     EXPECT_TRUE(QFile::exists(work));
+}
+
+// "Projekt speichern unter..." asks about the file that stands at the project's name once the dialog
+// has closed (the dialog does not ask), and replaces that very file only: a file that comes as the
+// dialog closes or while the project is written is asked about and kept on "Nein"; a link, a folder
+// or a FIFO that takes the confirmed file's place is never written through, and the user is told.
+TEST_F(Projects, SaveAsReplacesOnlyTheFileTheUserWasAskedAbout)
+{
+    LoadBracket();
+    const QString project = m_files.filePath(QStringLiteral("Work.lumivexProject"));
+    const QByteArray projectName = QFile::encodeName(project);
+    const QByteArray other("another program's file");
+    const auto put = [&]
+    {
+        const QString side = m_files.filePath(QStringLiteral("side"));
+        WriteAll(side, other);
+        ::rename(QFile::encodeName(side).constData(), projectName.constData());
+    };
+    const QString question =
+        QStringLiteral("Die Datei %1 ist schon vorhanden. Soll sie ersetzt werden?").arg(QDir::toNativeSeparators(project));
+    enum EWhen
+    {
+        eAsTheDialogCloses, // the file answerer puts it there as it returns
+        eWhileWritten       // at the project save's first file operation
+    };
+    const auto told = [&](const char* reason)
+    { return QStringLiteral("%1 wird nicht geschrieben: %2").arg(ShownNames::Path(project), QString::fromUtf8(reason)); };
+    const struct
+    {
+        const char* what;
+        bool standsBefore;                // the user's own project file stood at the name
+        EWhen when;
+        std::function<void()> arrive;     // what takes the name
+        QStringList answers;              // to the boxes, in their order
+        QStringList boxes;                // the texts expected
+        bool saved;
+        QByteArray kept;                  // the file at the name afterwards; empty: the saved project
+    } cases[] = {
+        {"a file as the dialog closes, Nein", false, eAsTheDialogCloses, put, {"Nein"}, {question}, false, other},
+        {"a file as the dialog closes, Ja", false, eAsTheDialogCloses, put, {"Ja"}, {question}, true, {}},
+        {"a file while written, Nein", false, eWhileWritten, put, {"Nein"}, {question}, false, other},
+        {"a file while written, Ja", false, eWhileWritten, put, {"Ja"}, {question}, true, {}},
+        {"the confirmed file taken over while written, Nein", true, eWhileWritten, put, {"Ja", "Nein"},
+         {question, question}, false, other},
+        {"the confirmed file replaced by a link to it", true, eWhileWritten,
+         [&] {
+             QFile::rename(project, m_files.filePath(QStringLiteral("moved")));
+             ::symlink("moved", projectName.constData());
+         },
+         {"Ja", "Ok"}, {question, told("ein symbolischer Verweis, keine gewöhnliche Datei")}, false, {}},
+        {"the confirmed file replaced by a folder", true, eWhileWritten,
+         [&] {
+             QFile::remove(project);
+             QDir().mkdir(project);
+         },
+         {"Ja", "Ok"}, {question, told("ein Ordner, keine Datei")}, false, {}},
+        {"the confirmed file replaced by a FIFO", true, eWhileWritten,
+         [&] {
+             QFile::remove(project);
+             ::mkfifo(projectName.constData(), 0600);
+         },
+         {"Ja", "Ok"}, {question, told("eine Pipe (FIFO), keine gewöhnliche Datei")}, false, {}},
+    };
+    const QByteArray mine("the user's own project");
+    QStringList answers;
+    CDialogAnswerer::SetBoxAnswerer(
+        [&](QMessageBox* box)
+        {
+            m_boxTexts << box->text();
+            const QString caption = answers.isEmpty() ? QStringLiteral("Nein") : answers.takeFirst();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == caption)
+                    button->click();
+            return 0;
+        });
+    const std::function<void()>* arrival = nullptr;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QFile::remove(project);
+        QDir().rmdir(project);
+        QFile::remove(m_files.filePath(QStringLiteral("moved")));
+        if (c.standsBefore)
+            WriteAll(project, mine);
+        w->Document()->SetProjectPath(QString());
+        m_boxTexts.clear();
+        answers = c.answers;
+        arrival = &c.arrive;
+        CDialogAnswerer::SetFileAnswerer(
+            [&](const CDialogAnswerer::SFileDialogRequest&)
+            {
+                if (c.when == eAsTheDialogCloses)
+                    (*std::exchange(arrival, nullptr))();
+                return QStringList{m_files.filePath(QStringLiteral("Work"))};
+            });
+        CProjectCommit::sm_fileOperationHook = [&]
+        {
+            if (arrival && c.when == eWhileWritten)
+                (*std::exchange(arrival, nullptr))();
+        };
+        w->saveProjectAsAct->trigger();
+        CProjectCommit::sm_fileOperationHook = nullptr;
+        EXPECT_EQ(arrival, nullptr) << "it came";
+        EXPECT_EQ(m_boxTexts, c.boxes);
+        EXPECT_EQ(w->Document()->ProjectPath(), c.saved ? project : QString());
+        const QFileInfo at(project);
+        if (c.saved)
+        {
+            QSettings s(project, QSettings::IniFormat);
+            EXPECT_EQ(s.value("Version").toInt(), 300);
+        }
+        else if (!c.kept.isEmpty())
+        {
+            EXPECT_EQ(ReadAll(project), c.kept);
+        }
+        else if (at.isSymLink())
+        {
+            EXPECT_EQ(ReadAll(m_files.filePath(QStringLiteral("moved"))), mine) << "not written through the link";
+        }
+        else if (at.isDir())
+        {
+            EXPECT_TRUE(QDir(project).isEmpty());
+        }
+        else
+        {
+            EXPECT_FALSE(at.isFile());
+        }
+        // No temporary of the save is left beside the project.
+        EXPECT_TRUE(QDir(m_files.path()).entryList({QStringLiteral("*.part"), QStringLiteral("*.commit")},
+                                                   QDir::AllEntries | QDir::Hidden | QDir::System).isEmpty());
+    }
+    QFile::remove(project);
+    QDir().rmdir(project);
 }
 
 // The project dialogs open in a folder that is there: with nothing remembered the bracket's own folder,

@@ -17,6 +17,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "../ui_mainwindow/mainwindow_support.h"
 #include "fresh_ini.h"
@@ -27,6 +31,7 @@
 #include "preview/HDRImagePreview.h"
 #include "mainwindow/HDRMainWindow.h"
 #include "MP_calc.h"
+#include "settings/ShownNames.h"
 #include "theme/HDRThemeSettings.h"
 #include "windows/save/CResultSaveCommands.h"
 
@@ -459,8 +464,9 @@ TEST_F(SaveResult, AnEmptyDefaultNameProposesMyImage)
 }
 
 // Only a file the user chose to replace is replaced: a file that came under the chosen name after the
-// dialog (here while the preview-mode question is open) is asked about again, and kept on "Nein"; a
-// name the dialog did not show (the chosen format's extension added) is asked about before saving.
+// dialog (here while the preview-mode question is open) is asked about, and kept on "Nein"; a file
+// that stands at the name written (as chosen, or with the chosen format's extension added) is asked
+// about before saving.
 TEST_F(SaveResult, AFileThatCameAfterTheDialogIsReplacedOnlyWhenTheUserSaysSo)
 {
     Load();
@@ -518,12 +524,15 @@ TEST_F(SaveResult, AFileThatCameAfterTheDialogIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(m_boxTexts.size(), 2);
     EXPECT_EQ(Identify(target, "%m %z"), QStringLiteral("TIFF 16"));
 
-    // The file stood there when it was chosen: the dialog asked, no other question.
+    // The file stood there when it was chosen: the editor asks about it first (the dialog does not),
+    // no other question.
     m_boxTexts.clear();
     put(target);
+    captions = QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")};
     m_answers << target;
     EXPECT_TRUE(w->ResultSaving().SaveResult(QString(), false));
-    EXPECT_EQ(m_boxTexts.size(), 1);
+    ASSERT_EQ(m_boxTexts.size(), 2);
+    EXPECT_EQ(m_boxTexts[0], question);
     EXPECT_EQ(Identify(target, "%m %z"), QStringLiteral("TIFF 16"));
 
     // A name without extension gets the format's: the file under that name is asked about first.
@@ -601,23 +610,279 @@ TEST_F(SaveResult, AFileThatComesWhileThePictureIsWrittenIsReplacedOnlyWhenTheUs
     {
         SCOPED_TRACE(c.what);
         QFile::remove(target);
+        // The user's file is asked about as the dialog closes, and "Ja" said; then the preview-mode
+        // question.
+        QStringList expectedBoxes;
+        captions.clear();
         if (c.standsAtTheDialog)
+        {
             put("the user's old picture");
+            captions << QStringLiteral("Ja");
+            expectedBoxes << question;
+        }
+        captions << QStringLiteral("Nein") << c.captions;
+        expectedBoxes << QStringLiteral("Preview-Modus! Neu berechnen?");
+        for (int i = 0; i < c.questions; ++i)
+            expectedBoxes << question;
         m_boxTexts.clear();
         arrivals = c.arrivals;
-        captions = QStringList{QStringLiteral("Nein")} + c.captions;
         m_answers << target;
         EXPECT_EQ(w->ResultSaving().SaveResult(QString(), false), c.kept.isEmpty());
         EXPECT_TRUE(arrivals.isEmpty());
-        ASSERT_EQ(m_boxTexts.size(), 1 + c.questions);
-        for (int i = 1; i <= c.questions; ++i)
-            EXPECT_EQ(m_boxTexts[i], question);
+        EXPECT_EQ(m_boxTexts, expectedBoxes);
         if (c.kept.isEmpty())
+        {
             EXPECT_EQ(Identify(target, "%m %z"), QStringLiteral("TIFF 16"));
+        }
         else
+        {
             EXPECT_EQ(contents(target), c.kept);
+        }
         EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                   QStringList{QStringLiteral("late.tiff")});
     }
     CResultWriter::SetBeforeNamingForTests(nullptr);
+}
+
+// The save dialog does not ask whether to replace a file; the editor asks about the file that stands
+// at the name once the dialog has closed. A file that another program puts under the chosen name right
+// after the dialog accepted it (here as the dialog returns) is such a file: it is asked about, kept on
+// "Nein" and replaced on "Ja", whether the name was free in the dialog or held the user's own file.
+TEST_F(SaveResult, AFileThatComesAsTheDialogClosesIsAskedAbout)
+{
+    Load();
+    w->postProcessingAct->trigger();
+    m_chosenFilter = QStringLiteral("TIFF 16-Bit (*.tiff)");
+    const QString target = Out(QStringLiteral("X.tiff"));
+    const auto put = [&](const QByteArray& content)
+    {
+        const QString side = Out(QStringLiteral("side"));
+        QFile f(side);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(content);
+        f.close();
+        ::rename(QFile::encodeName(side).constData(), QFile::encodeName(target).constData());
+    };
+    const auto contents = [](const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    CDialogAnswerer::SetFileAnswerer(
+        [&](const CDialogAnswerer::SFileDialogRequest& request)
+        {
+            if (request.pChosenFilter)
+                *request.pChosenFilter = m_chosenFilter;
+            put("the batch's picture");
+            return QStringList{target};
+        });
+    QStringList captions;
+    CDialogAnswerer::SetBoxAnswerer(
+        [&](QMessageBox* box)
+        {
+            m_boxTexts << box->text();
+            const QString caption = captions.isEmpty() ? QStringLiteral("Nein") : captions.takeFirst();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == caption)
+                    button->click();
+            return 0;
+        });
+    const QString question =
+        QStringLiteral("Die Datei %1 ist schon vorhanden. Soll sie ersetzt werden?").arg(QDir::toNativeSeparators(target));
+    const struct
+    {
+        const char* what;
+        bool standsAtTheDialog; // the user's own file stood at the name while the dialog was open
+        const char* answer;     // to "Datei ersetzen?"
+    } cases[] = {
+        {"a free name, Nein", false, "Nein"},
+        {"a free name, Ja", false, "Ja"},
+        {"the user's file taken over, Nein", true, "Nein"},
+        {"the user's file taken over, Ja", true, "Ja"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QFile::remove(target);
+        if (c.standsAtTheDialog)
+            put("the user's old picture");
+        m_boxTexts.clear();
+        captions = QStringList{QLatin1String(c.answer), QStringLiteral("Nein")};
+        const bool yes = QLatin1String(c.answer) == QLatin1String("Ja");
+        EXPECT_EQ(w->ResultSaving().SaveResult(QString(), false), yes);
+        ASSERT_FALSE(m_boxTexts.isEmpty());
+        EXPECT_EQ(m_boxTexts[0], question);
+        EXPECT_EQ(m_boxTexts.size(), yes ? 2 : 1) << "the preview-mode question follows a Ja";
+        if (yes)
+        {
+            EXPECT_EQ(Identify(target, "%m %z"), QStringLiteral("TIFF 16"));
+        }
+        else
+        {
+            EXPECT_EQ(contents(target), QByteArray("the batch's picture"));
+        }
+        EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("X.tiff")});
+    }
+
+    // The depth map's dialog, the same way.
+    CExposureSeries* series = w->Document()->Series();
+    series->m_iDepthMapWidth = 6;
+    series->m_iDepthMapHeight = 4;
+    series->m_pDepthMap = static_cast<unsigned short*>(std::calloc(6 * 4 * 3, sizeof(unsigned short)));
+    for (const char* answer : {"Nein", "Ja"})
+    {
+        SCOPED_TRACE(answer);
+        QFile::remove(target);
+        m_boxTexts.clear();
+        captions = QStringList{QLatin1String(answer)};
+        w->SaveDepthMap();
+        EXPECT_EQ(m_boxTexts, QStringList{question});
+        if (QLatin1String(answer) == QLatin1String("Ja"))
+        {
+            EXPECT_EQ(Identify(target, "%m %wx%h"), QStringLiteral("TIFF 6x4"));
+        }
+        else
+        {
+            EXPECT_EQ(contents(target), QByteArray("the batch's picture"));
+        }
+    }
+}
+
+// The user said "Ja" about the file at the name; before the picture takes the name, a link, a folder or
+// a FIFO takes the file's place. Nothing is followed or written through (not even a link to the very
+// file the user confirmed, moved aside), the thing at the name stays as it is, and the user is told.
+TEST_F(SaveResult, ALinkAFolderOrAFifoThatTakesTheConfirmedFilesPlaceIsNeverWrittenThrough)
+{
+    Load();
+    w->postProcessingAct->trigger();
+    m_chosenFilter = QStringLiteral("TIFF 16-Bit (*.tiff)");
+    const QString target = Out(QStringLiteral("late.tiff"));
+    const QByteArray old("the user's old picture");
+    const auto write = [](const QString& path, const QByteArray& content)
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(content);
+    };
+    const auto contents = [](const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString far = outside.filePath(QStringLiteral("far.tiff"));
+    const QByteArray name = QFile::encodeName(target);
+    const auto link = [&](const QString& to)
+    {
+        ASSERT_TRUE(QFile::remove(target));
+        ASSERT_EQ(::symlink(QFile::encodeName(to).constData(), name.constData()), 0);
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> takePlace;
+        const char* reason;
+        QStringList entries; // the folder's files afterwards
+    } cases[] = {
+        {"a link to the confirmed file, moved aside",
+         [&] {
+             ASSERT_TRUE(QFile::rename(target, Out(QStringLiteral("moved.tiff"))));
+             ASSERT_EQ(::symlink("moved.tiff", name.constData()), 0);
+         },
+         "ein symbolischer Verweis, keine gewöhnliche Datei", {"late.tiff", "moved.tiff"}},
+        {"a link to another file of the folder",
+         [&] {
+             write(Out(QStringLiteral("other.tiff")), "another picture");
+             link(QStringLiteral("other.tiff"));
+         },
+         "ein symbolischer Verweis, keine gewöhnliche Datei", {"late.tiff", "other.tiff"}},
+        {"a link out of the folder",
+         [&] {
+             write(far, "a picture elsewhere");
+             link(far);
+         },
+         "ein symbolischer Verweis, keine gewöhnliche Datei", {"late.tiff"}},
+        {"a folder",
+         [&] {
+             ASSERT_TRUE(QFile::remove(target));
+             ASSERT_TRUE(QDir().mkdir(target));
+         },
+         "ein Ordner, keine Datei", {}},
+        {"a FIFO",
+         [&] {
+             ASSERT_TRUE(QFile::remove(target));
+             ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+         },
+         "eine Pipe (FIFO), keine gewöhnliche Datei", {"late.tiff"}},
+    };
+    QStringList captions;
+    CDialogAnswerer::SetBoxAnswerer(
+        [&](QMessageBox* box)
+        {
+            m_boxTexts << box->text();
+            const QString caption = captions.isEmpty() ? QStringLiteral("Ok") : captions.takeFirst();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == caption)
+                    button->click();
+            return 0;
+        });
+    const std::function<void()>* takePlace = nullptr;
+    CResultWriter::SetBeforeNamingForTests(
+        [&](const QString&, const QString&)
+        {
+            if (takePlace)
+                (*takePlace)();
+            takePlace = nullptr;
+        });
+    const QString question =
+        QStringLiteral("Die Datei %1 ist schon vorhanden. Soll sie ersetzt werden?").arg(QDir::toNativeSeparators(target));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const QString& entry : QDir(m_out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                                 QDir::NoDotAndDotDot))
+        {
+            QFile::remove(Out(entry));
+            QDir().rmdir(Out(entry));
+        }
+        QFile::remove(far);
+        write(target, old);
+        m_boxTexts.clear();
+        captions = QStringList{QStringLiteral("Ja"), QStringLiteral("Nein")};
+        takePlace = &c.takePlace;
+        m_answers << target;
+        EXPECT_FALSE(w->ResultSaving().SaveResult(QString(), false));
+        EXPECT_EQ(takePlace, nullptr);
+        ASSERT_EQ(m_boxTexts.size(), 3);
+        EXPECT_EQ(m_boxTexts[0], question);
+        EXPECT_EQ(m_boxTexts[2], QStringLiteral("%1 wird nicht geschrieben: %2")
+                                     .arg(ShownNames::Path(target), QString::fromUtf8(c.reason)));
+        // Nothing of the editor's was written anywhere.
+        EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), c.entries);
+        if (QFile::exists(Out(QStringLiteral("moved.tiff"))))
+        {
+            EXPECT_EQ(contents(Out(QStringLiteral("moved.tiff"))), old);
+        }
+        if (QFile::exists(Out(QStringLiteral("other.tiff"))))
+        {
+            EXPECT_EQ(contents(Out(QStringLiteral("other.tiff"))), QByteArray("another picture"));
+        }
+        if (QFile::exists(far))
+        {
+            EXPECT_EQ(contents(far), QByteArray("a picture elsewhere"));
+        }
+        if (QFileInfo(target).isDir())
+        {
+            EXPECT_TRUE(QDir(target).isEmpty());
+        }
+    }
+    CResultWriter::SetBeforeNamingForTests(nullptr);
+    for (const QString& entry : QDir(m_out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                             QDir::NoDotAndDotDot))
+    {
+        QFile::remove(Out(entry));
+        QDir().rmdir(Out(entry));
+    }
 }

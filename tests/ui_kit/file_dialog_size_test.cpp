@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -141,4 +143,60 @@ TEST(FileDialogSize, SaveListNamesEachFormatOnce)
     EXPECT_EQ(listed.size(), 10);
     EXPECT_TRUE(listed.contains(QStringLiteral("JPEG 2000 16-Bit (*.jp2)")));
     EXPECT_EQ(listed.filter(QStringLiteral("*.tif)")).size(), 1) << listed.join(QLatin1Char('|')).toStdString();
+}
+
+// A save dialog does not ask whether to replace a file itself: its view of the folder is older than
+// the write, and the caller asks about the file that stands at the name then. A name typed over an
+// existing file and Enter give the name back with no question.
+TEST(FileDialogSize, TheSaveDialogLeavesTheReplaceQuestionToItsCaller)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
+    {
+        QFile old(dir.filePath(QStringLiteral("old.jpg")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    }
+    CDialogAnswerer::SetFileAnswerer(nullptr);
+    bool typed = false, asked = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+        {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            // Still open after the name was given: it asked, and is cancelled.
+            if (typed)
+                dialog->reject();
+            if (!edit || typed)
+                return;
+            typed = true;
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("old.jpg"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        else if (modal)
+        {
+            // The dialog's own question: noted and closed.
+            asked = true;
+            modal->close();
+        }
+    });
+    poll.start();
+    CDialogAnswerer::SFileDialogRequest request;
+    request.eKind = CDialogAnswerer::eSaveFile;
+    request.sCaption = QStringLiteral("Ergebnisbild speichern");
+    request.sFolder = dir.filePath(QStringLiteral("picture"));
+    request.sFilter = SFileFilters::Build().sPostProcessing;
+    request.sSelectedFilter = QStringLiteral("Jpeg 8-Bit (*.jpg)");
+    const QStringList chosen = CDialogAnswerer::RunFileDialog(nullptr, request);
+    poll.stop();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    EXPECT_TRUE(typed);
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(QFileInfo(chosen.first()).canonicalFilePath(),
+              QFileInfo(dir.filePath(QStringLiteral("old.jpg"))).canonicalFilePath());
 }

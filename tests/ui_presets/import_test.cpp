@@ -1,6 +1,11 @@
 // Import of preset files with their admission codes and the report; export of the selected preset.
 #include "presets_fixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "settings/ShownNames.h"
+
 namespace
 {
 class Import : public PresetsFixture
@@ -212,5 +217,132 @@ TEST_F(Import, ExportedUserPresetIsPresentFactoryPresetComesBackAsUser)
     EXPECT_EQ(m_dock->m_vPresetGroupBoxes.size(), 3);
     EXPECT_EQ(Tile(2)->m_pPostProcessing->m_sDisplayName, QStringLiteral("Abend"));
     EXPECT_TRUE(Tile(2)->m_bUserPreset);
+}
+
+// The export dialog does not ask whether to replace a file; the dock asks about the file that stands
+// at the name once the dialog has closed, and replaces that very file only. A file that comes as the
+// dialog closes or after the user's "Ja" is asked about; a link or a FIFO that takes the confirmed
+// file's place is never written through, and the user is told.
+TEST_F(Import, ExportReplacesOnlyTheFileTheUserWasAskedAbout)
+{
+    Factory(QStringLiteral("a"), QStringLiteral("Abend"), QStringLiteral("natural"), 1234, {QStringLiteral("Contrast")});
+    User(0, QStringLiteral("Mine"), 5000);
+    Build();
+    Show();
+    ClickLabel(Tile(1));
+    const QString target = m_outside.path() + QStringLiteral("/export.ini");
+    const QString moved = m_outside.path() + QStringLiteral("/moved.ini");
+    const QByteArray name = QFile::encodeName(target);
+    const QByteArray mine("the user's old file"), other("another program's file");
+    const auto write = [](const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    };
+    const auto read = [](const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto put = [&]
+    {
+        const QString side = m_outside.path() + QStringLiteral("/side");
+        write(side, other);
+        ::rename(QFile::encodeName(side).constData(), name.constData());
+    };
+    const QString question = QStringLiteral("Datei ersetzen?: Die Datei %1 ist schon vorhanden. Soll sie ersetzt werden?")
+                                 .arg(QDir::toNativeSeparators(target));
+    const auto told = [&](const char* reason)
+    {
+        return QStringLiteral("Warnung: %1 wird nicht geschrieben: %2")
+            .arg(ShownNames::Path(target), QString::fromUtf8(reason));
+    };
+    const struct
+    {
+        const char* what;
+        bool standsBefore;            // the user's file stood at the name in the dialog
+        bool asTheDialogCloses;       // else as the first question is answered
+        std::function<void()> arrive; // what takes the name
+        QStringList answers;
+        QStringList boxes;
+        QByteArray kept; // the file at the name afterwards; empty: the preset
+    } cases[] = {
+        {"a file as the dialog closes, Nein", false, true, put, {"Nein"}, {question}, other},
+        {"a file as the dialog closes, Ja", false, true, put, {"Ja"}, {question}, {}},
+        {"another file after Ja, Nein", true, false, put, {"Ja", "Nein"}, {question, question}, other},
+        {"another file after Ja, Ja", true, false, put, {"Ja", "Ja"}, {question, question}, {}},
+        {"a link to the confirmed file after Ja", true, false,
+         [&] {
+             QFile::rename(target, moved);
+             ::symlink("moved.ini", name.constData());
+         },
+         {"Ja"}, {question, told("ein symbolischer Verweis, keine gewöhnliche Datei")}, {}},
+        {"a FIFO after Ja", true, false,
+         [&] {
+             QFile::remove(target);
+             ::mkfifo(name.constData(), 0600);
+         },
+         {"Ja"}, {question, told("eine Pipe (FIFO), keine gewöhnliche Datei")}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QFile::remove(target);
+        QFile::remove(moved);
+        if (c.standsBefore)
+            write(target, mine);
+        m_boxes.clear();
+        QStringList answers = c.answers;
+        bool arrived = false;
+        m_boxAnswer = [&](QMessageBox* box)
+        {
+            const QString caption = answers.isEmpty() ? QStringLiteral("Nein") : answers.takeFirst();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == caption)
+                    button->click();
+            if (!c.asTheDialogCloses && !arrived)
+            {
+                arrived = true;
+                c.arrive();
+            }
+            return 0;
+        };
+        CDialogAnswerer::SetFileAnswerer(
+            [&](const CDialogAnswerer::SFileDialogRequest&)
+            {
+                if (c.asTheDialogCloses)
+                {
+                    arrived = true;
+                    c.arrive();
+                }
+                return QStringList{target};
+            });
+        m_dock->exportButtonClicked();
+        m_boxAnswer = nullptr;
+        EXPECT_TRUE(arrived);
+        EXPECT_EQ(m_boxes, c.boxes);
+        const QFileInfo at(target);
+        if (at.isSymLink())
+        {
+            EXPECT_EQ(read(moved), mine) << "not written through the link";
+        }
+        else if (!at.isFile())
+        {
+            EXPECT_TRUE(at.exists()) << "the FIFO stays";
+        }
+        else if (c.kept.isEmpty())
+        {
+            EXPECT_EQ(QSettings(target, QSettings::IniFormat).value(QStringLiteral("DisplayName")).toString(),
+                      QStringLiteral("Mine"));
+        }
+        else
+        {
+            EXPECT_EQ(read(target), c.kept);
+        }
+        // Nothing of the export is left beside it.
+        EXPECT_TRUE(QDir(m_outside.path()).entryList({QStringLiteral(".*part*")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+    QFile::remove(target);
 }
 } // namespace

@@ -245,7 +245,10 @@ public:
     void GetTimeLineImageSize(int* width, int* height) const;
     bool SafetyQuestions() const override;
     // Writes the project at the document's path with its data folder; true when it was written.
-    bool saveProjectFile();
+    // replaceOnlyConfirmed: a project file at the name is replaced only when it is `confirmed`;
+    // *taken is set when another file holds the name (nothing written, nothing told).
+    bool saveProjectFile(bool replaceOnlyConfirmed = false, MP::SFileId confirmed = MP::SFileId(),
+                         bool* taken = nullptr);
     // Reads the checked project at the document's path into a new series; true when a document opened.
     bool openProjectFile(const CProjectFile::SCheck& check);
     // Deletes the oldest undo points beyond the options' limits, asking first when ask is set.

@@ -20,6 +20,7 @@
 #include "docks/exposure/HDRExposureDockWidget.h"
 #include "docks/merge/HDROperatorDockWidget.h"
 #include "kit/HDRMessageBox.h"
+#include "kit/ReplaceQuestion.h"
 #include "windows/options/HDROptionsWindow.h"
 #include "series/CDataBufferJobs.h"
 #include "document/CDocument.h"
@@ -140,9 +141,27 @@ bool HDRMainWindow::SaveProjectAsWrote()
         return false;
     if (ProjectFolderOption(m_pOptionsWindow).isEmpty())
         pathToFolderSettings(chosen.first(), kProjectDialogPathKey, true);
-    m_pDocument->SetProjectPath(CProjectFile::WithExtension(chosen.first()));
+    // The project file that stands at the name is asked about (the dialog does not ask), and only
+    // that very file is replaced; a free name is taken only while it is still free.
+    const QString path = CProjectFile::WithExtension(chosen.first());
+    MP::SFileId confirmed;
+    if (!ReplaceQuestion::Ask(this, path, &confirmed))
+        return false;
+    const QString former = m_pDocument->ProjectPath();
+    m_pDocument->SetProjectPath(path);
     CountDocumentUsage("m_iProjectsSaved");
-    return saveProjectFile();
+    bool taken = false;
+    const bool saved = ReplaceQuestion::Write(this, path, confirmed,
+                                              [&](MP::SFileId confirmedFile, bool* nameTaken)
+                                              {
+                                                  const bool ok = saveProjectFile(true, confirmedFile, nameTaken);
+                                                  taken = *nameTaken;
+                                                  return ok;
+                                              });
+    // Kept another file under the name: the document is not that project.
+    if (!saved && taken)
+        m_pDocument->SetProjectPath(former);
+    return saved;
 }
 
 bool HDRMainWindow::SaveProjectFromFilePath(const QString& path)
@@ -161,8 +180,10 @@ bool HDRMainWindow::SaveProjectCommand()
     return SaveProjectWrote();
 }
 
-bool HDRMainWindow::saveProjectFile()
+bool HDRMainWindow::saveProjectFile(bool replaceOnlyConfirmed, MP::SFileId confirmed, bool* taken)
 {
+    if (taken)
+        *taken = false;
     HDRProgressThread progress(1, 0);
     HDRProgressThread::OpenCategory(9, false);
     HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Projekt speichern"));
@@ -171,8 +192,13 @@ bool HDRMainWindow::saveProjectFile()
     QString failed;
     const bool postProcessing = !(m_pExposureSeriesDock && m_pExposureSeriesDock->isVisible());
     m_pDocument->SetUndoFolder(m_sUserDataPath);
-    switch (m_pDocument->SaveProject(postProcessing, &failed))
+    switch (m_pDocument->SaveProject(postProcessing, &failed, replaceOnlyConfirmed, confirmed))
     {
+    case CProjectFile::ESave::Taken:
+        // The caller asks about the file that came.
+        if (taken)
+            *taken = true;
+        break;
     case CProjectFile::ESave::Saved:
         HDRProgressThread::AddMessage(9, 1.0f);
         if (saveProjectAct)

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <limits>
@@ -20,6 +21,7 @@
 #include "services/CDialogAnswerer.h"
 #include "docks/presets/HDRPresetGroupBox.h"
 #include "kit/HDRMessageBox.h"
+#include "kit/ReplaceQuestion.h"
 #include "settings/CSettingsFile.h"
 #include "settings/SafeFiles.h"
 
@@ -338,8 +340,34 @@ void HDRPresetsDockWidget::exportButtonClicked()
     const QStringList chosen = CDialogAnswerer::RunFileDialog(this, request);
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
+    // The file that stands at the name is asked about (the dialog does not ask), and only that very
+    // file is replaced; a free name is taken only while it is still free.
+    const QString path = chosen.first();
+    MP::SFileId confirmed;
+    if (!ReplaceQuestion::Ask(this, path, &confirmed))
+        return;
     CountPresetUsage(QStringLiteral("m_iPresetsExported"));
-    selected->m_pPostProcessing->ToSettings(chosen.first(), true);
+    // The preset is written as a draft of its own first, then takes the name.
+    QTemporaryDir drafts;
+    const QString draft = drafts.filePath(QStringLiteral("preset.ini"));
+    QByteArray bytes;
+    QString problem;
+    if (drafts.isValid())
+        selected->m_pPostProcessing->ToSettings(draft, true);
+    if (!drafts.isValid() || !SafeFiles::Read(draft, CSettingsFile::kMaxBytes, &bytes, &problem))
+    {
+        SafeFiles::Report(SafeFiles::NotWrittenMessage(path, problem.isEmpty() ? drafts.errorString() : problem));
+        return;
+    }
+    ReplaceQuestion::Write(this, path, confirmed,
+                           [&](MP::SFileId confirmedFile, bool* taken)
+                           {
+                               if (SafeFiles::WriteConfirmed(path, bytes, confirmedFile, taken, &problem))
+                                   return true;
+                               if (!*taken)
+                                   SafeFiles::Report(SafeFiles::NotWrittenMessage(path, problem));
+                               return false;
+                           });
 }
 
 int HDRPresetsDockWidget::CheckSettingsImportable(const QString& path) const

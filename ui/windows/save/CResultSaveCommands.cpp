@@ -20,6 +20,7 @@
 #include "io/CResultWriter.h"
 #include "kit/HDRMessageBox.h"
 #include "kit/HDRProgressThread.h"
+#include "kit/ReplaceQuestion.h"
 #include "MP_calc.h"
 #include "preview/HDRImagePreview.h"
 #include "runtime/MP_files.h"
@@ -80,9 +81,11 @@ QString PathForChosenFilter(const QString& path, const QString& filter)
 
 // The save dialog of a grey picture (depth map, mask): 8- and 16-bit rows, 16-bit TIFF preselected,
 // starting at `start`. Returns the chosen path, with the chosen row's extension added to a name the
-// writer knows no row for, or an empty string when nothing was chosen. Without a results folder in
-// the options, the chosen folder is remembered for the next dialog.
-QString AskGreyPictureSavePath(QWidget* parent, const QString& caption, const QString& start, bool remember)
+// writer knows no row for, or an empty string when nothing was chosen or the file that stands at the
+// name is not to be replaced (*confirmed: the file the user said to replace, ReplaceQuestion::Ask).
+// Without a results folder in the options, the chosen folder is remembered for the next dialog.
+QString AskGreyPictureSavePath(QWidget* parent, const QString& caption, const QString& start, bool remember,
+                               MP::SFileId* confirmed)
 {
     QString chosenFilter;
     CDialogAnswerer::SFileDialogRequest request;
@@ -101,6 +104,8 @@ QString AskGreyPictureSavePath(QWidget* parent, const QString& caption, const QS
         ThemeSettings::pathToFolderSettings(path, QLatin1String(kLastDialogPath), true);
     if (CResultWriter::FindRow(path) == CResultWriter::eRowNone)
         path += FirstExtension(chosenFilter.isEmpty() ? request.sSelectedFilter : chosenFilter);
+    if (!ReplaceQuestion::Ask(parent, CResultWriter::DiskPath(path, CResultWriter::FindRow(path)), confirmed))
+        return QString();
     return path;
 }
 // The loaders' common checks and progress window: -2 without a buffer, -7 for a size below 1 x 1,
@@ -150,10 +155,6 @@ bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
                                                                                  : ThemeSettings::kJpegFormat);
 
     QString path = FilePath;
-    // The name the save dialog gave back: the dialog asked whether a file of that name is to be replaced.
-    QString confirmedName;
-    // The file the dialog asked about, as it stood when the dialog closed.
-    MP::SFileId confirmedInDialog;
     if (path.isEmpty())
     {
         const QString results = ResultsFolder();
@@ -178,8 +179,6 @@ bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
         if (chosen.isEmpty() || chosen.first().isEmpty())
             return false;
         path = chosen.first();
-        confirmedName = path;
-        confirmedInDialog = MP::WriteTargetId(SafeFiles::Name(path).constData());
         if (results.isEmpty() && !bSendTo)
             ThemeSettings::pathToFolderSettings(path, QLatin1String(kLastDialogPath), true);
         // A name without one of the writer's extensions takes the chosen format's; a name with an
@@ -193,20 +192,15 @@ bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
     if (!bSendTo)
         ThemeSettings::StoreSavedFormat(path);
 
-    // Only the file the user chose to replace is replaced (the very file: another one that takes the
-    // name meanwhile is kept): a name the caller handed in is its own; a chosen name was asked about by
-    // the dialog, when it is the name written. A file under a name the dialog did not show (an
-    // extension added) is asked about now.
+    // A name the caller handed in is its own. For a chosen name the file that stands at the name
+    // written is asked about now (the dialog does not ask): only that very file is replaced, and a
+    // free name is taken only while it is still free.
     const QString diskPath = CResultWriter::DiskPath(path, CResultWriter::FindRow(path));
     const CResultWriter::EExisting existing =
         FilePath.isEmpty() ? CResultWriter::EExisting::Keep : CResultWriter::EExisting::Replace;
-    MP::SFileId confirmed = diskPath == confirmedName ? confirmedInDialog : MP::SFileId();
-    if (FilePath.isEmpty() && diskPath != confirmedName && NameTaken(diskPath))
-    {
-        confirmed = MP::WriteTargetId(SafeFiles::Name(diskPath).constData());
-        if (!AskReplace(diskPath))
-            return false;
-    }
+    MP::SFileId confirmed;
+    if (FilePath.isEmpty() && !ReplaceQuestion::Ask(m_parts.pDialogParent, diskPath, &confirmed))
+        return false;
 
     bool recalculated = false;
     if (COptions::getInstance()->m_bPreviewMode && MP_UI_GetPreviewScalingFactor() < 1.0f)
@@ -240,7 +234,7 @@ bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
         buffer = nullptr;
 
     m_pHost->CountToolUsage("m_iImagesSaved");
-    const auto save = [&](bool* taken)
+    const auto save = [&](MP::SFileId confirmedFile, bool* taken)
     {
         HDRProgressThread progress(1, 0);
         HDRProgressThread::OpenCategory(4, false);
@@ -248,47 +242,18 @@ bool CResultSaveCommands::SaveResult(const QString& FilePath, bool bSendTo)
         HDRProgressThread::SetTitle(QCoreApplication::translate("ProgressWindowTitle", "Bild speichern"));
         const bool written = CResultWriter::SaveImageFile(path, buffer, 100, hdrStage, width, height,
                                                           m_pDocument->Series()->m_pMaster->m_strFilePath, nullptr,
-                                                          0, m_pDocument->Series(), existing, taken, confirmed);
+                                                          0, m_pDocument->Series(), existing, taken, confirmedFile);
         progress.Quit();
         return written;
     };
-    bool taken = false;
-    bool ok = save(&taken);
-    // Another file came under the name while the picture was written, unasked: it is kept, and replaced
-    // only when the user says so now (that file, again not one that comes after the question).
-    while (!ok && taken)
-    {
-        const QString refusal = SafeFiles::WriteRefusal(diskPath);
-        if (!refusal.isEmpty())
-        {
-            SafeFiles::Report(SafeFiles::NotWrittenMessage(diskPath, refusal));
-            break;
-        }
-        confirmed = MP::WriteTargetId(SafeFiles::Name(diskPath).constData());
-        if (confirmed.Exists() && !AskReplace(diskPath))
-            break;
-        ok = save(&taken);
-    }
+    // Another file that came under the name while the picture was written, unasked, is kept, and
+    // replaced only when the user says so then (that file, again not one that comes after the question).
+    const bool ok = existing == CResultWriter::EExisting::Replace
+                        ? save(MP::SFileId(), nullptr)
+                        : ReplaceQuestion::Write(m_parts.pDialogParent, diskPath, confirmed, save);
     if (recalculated)
         SetPreviewModeThroughButton(true);
     return ok;
-}
-
-bool CResultSaveCommands::NameTaken(const QString& path)
-{
-    // A link, even one that leads nowhere, holds its name as well as a file does.
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-bool CResultSaveCommands::AskReplace(const QString& path)
-{
-    HDRMessageBox box(m_parts.pDialogParent, QMessageBox::Question, tr("Datei ersetzen?"),
-                      tr("Die Datei %1 ist schon vorhanden. Soll sie ersetzt werden?").arg(QDir::toNativeSeparators(path)),
-                      tr("Ja"), tr("Nein"));
-    box.setStyleSheet(QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
-    CDialogAnswerer::ExecMessageBox(&box);
-    return box.YesClicked();
 }
 
 QString CResultSaveCommands::SaveDialogFolder(const QString& remembered) const
@@ -325,9 +290,10 @@ void CResultSaveCommands::SaveDepthMap()
     QString name = m_pDocument->Series()->GetMergedFilename(100);
     if (name.isEmpty())
         name = tr("MyImage");
+    MP::SFileId confirmed;
     const QString path = AskGreyPictureSavePath(
         m_parts.pDialogParent, tr("Tiefenkarte speichern"),
-        folder + QLatin1Char('/') + name + QStringLiteral("_depthmap"), results.isEmpty());
+        folder + QLatin1Char('/') + name + QStringLiteral("_depthmap"), results.isEmpty(), &confirmed);
     if (path.isEmpty())
         return;
 
@@ -355,9 +321,17 @@ void CResultSaveCommands::SaveDepthMap()
         // An error, so that the window waits until the user has read it.
         HDRProgressThread::AddMessage(4, tr("Nicht genug RAM zum Speichern verfügbar."), 2);
     else
-        // Without a depth map the writer reports the file error.
-        CResultWriter::SaveImageFile(path, grey, 100, false, width, height, name, nullptr, 0,
-                                     m_pDocument->Series());
+        // Without a depth map the writer reports the file error. Only the file the user said to
+        // replace is replaced; another one that came meanwhile is asked about.
+        ReplaceQuestion::Write(m_parts.pDialogParent, CResultWriter::DiskPath(path, CResultWriter::FindRow(path)),
+                               confirmed,
+                               [&](MP::SFileId confirmedFile, bool* taken)
+                               {
+                                   return CResultWriter::SaveImageFile(path, grey, 100, false, width, height, name,
+                                                                       nullptr, 0, m_pDocument->Series(),
+                                                                       CResultWriter::EExisting::Keep, taken,
+                                                                       confirmedFile);
+                               });
     delete[] grey;
     HDRProgressThread::AddMessage(4, 1.0f);
     progress.Quit();
@@ -392,9 +366,11 @@ void CResultSaveCommands::SaveGrey16BufferToImage(int width, int height, unsigne
     QString name = m_pDocument->Series() ? m_pDocument->Series()->GetMergedFilename(100) : QString();
     if (name.isEmpty())
         name = tr("MyImage");
+    MP::SFileId confirmed;
     const QString path =
         AskGreyPictureSavePath(m_parts.pDialogParent, tr("Maske speichern"),
-                               folder + QLatin1Char('/') + name + QStringLiteral("_mask"), results.isEmpty());
+                               folder + QLatin1Char('/') + name + QStringLiteral("_mask"), results.isEmpty(),
+                               &confirmed);
     if (path.isEmpty())
         return;
 
@@ -404,8 +380,14 @@ void CResultSaveCommands::SaveGrey16BufferToImage(int width, int height, unsigne
     HDRProgressThread::SetTitle(tr("Maske speichern"));
     HDRProgressThread::AddMessage(4, 0.0f);
     bool memoryShort = false;
-    // The writer reports a file it could not write; the old file stays then.
-    if (!SePaMaskImage::SaveGrey16(path, width, height, mask, &memoryShort) && memoryShort)
+    // The writer reports a file it could not write; the old file stays then. Only the file the user
+    // said to replace is replaced; another one that came meanwhile is asked about.
+    const bool written = ReplaceQuestion::Write(
+        m_parts.pDialogParent, CResultWriter::DiskPath(path, CResultWriter::FindRow(path)), confirmed,
+        [&](MP::SFileId confirmedFile, bool* taken)
+        { return SePaMaskImage::SaveGrey16(path, width, height, mask, &memoryShort, CResultWriter::EExisting::Keep, taken,
+                                         confirmedFile); });
+    if (!written && memoryShort)
         HDRProgressThread::AddMessage(4, tr("Nicht genug RAM zum Speichern verfügbar."), 2);
     HDRProgressThread::AddMessage(4, 1.0f);
     progress.Quit();

@@ -58,10 +58,6 @@ public:
                                int* originalWidth, int* originalHeight, QString* reason) override;
 
 private:
-    // Whether anything (a file, a folder, a link) holds the name.
-    static bool NameTaken(const QString& path);
-    // Asks whether the file of that name is to be replaced; true for "Ja".
-    bool AskReplace(const QString& path);
     // Preview mode on or off as a toggle of the preview's preview-mode button does (directly when
     // the button is missing or already shows that state).
     void SetPreviewModeThroughButton(bool enabled);

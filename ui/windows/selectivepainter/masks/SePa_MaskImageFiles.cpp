@@ -138,7 +138,8 @@ int LoadGrey16(QWidget* boxParent, const QString& path, int width, int height, u
     return 0;
 }
 
-bool SaveGrey16(const QString& path, int width, int height, const unsigned short* mask, bool* memoryShort)
+bool SaveGrey16(const QString& path, int width, int height, const unsigned short* mask, bool* memoryShort,
+                CResultWriter::EExisting existing, bool* nameTaken, MP::SFileId confirmed)
 {
     if (memoryShort)
         *memoryShort = false;
@@ -154,7 +155,8 @@ bool SaveGrey16(const QString& path, int width, int height, const unsigned short
     }
     for (size_t i = 0; i < pixels; ++i)
         grey[3 * i] = grey[3 * i + 1] = grey[3 * i + 2] = mask[i];
-    const bool ok = CResultWriter::SaveImageFile(path, grey, 100, false, width, height, QString(), nullptr);
+    const bool ok = CResultWriter::SaveImageFile(path, grey, 100, false, width, height, QString(), nullptr, 0, nullptr,
+                                                 existing, nameTaken, confirmed);
     delete[] grey;
     return ok;
 }

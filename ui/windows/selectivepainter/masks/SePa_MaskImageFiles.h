@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "io/CResultWriter.h"
+
 class QWidget;
 
 namespace SePaMaskImage
@@ -21,6 +23,9 @@ QString SaveDialogFolder(const QString& sourcePath, const QString& resultsFolder
 // written only on success.
 int LoadGrey16(QWidget* boxParent, const QString& path, int width, int height, unsigned short* buffer);
 // Writes the mask through the result writer (a temporary beside the target, renamed when complete);
-// false when it failed (*memoryShort tells a lack of memory for the conversion).
-bool SaveGrey16(const QString& path, int width, int height, const unsigned short* mask, bool* memoryShort);
+// false when it failed (*memoryShort tells a lack of memory for the conversion). `existing`,
+// `nameTaken` and `confirmed` as the writer takes them.
+bool SaveGrey16(const QString& path, int width, int height, const unsigned short* mask, bool* memoryShort,
+                CResultWriter::EExisting existing = CResultWriter::EExisting::Replace, bool* nameTaken = nullptr,
+                MP::SFileId confirmed = MP::SFileId());
 } // namespace SePaMaskImage
