@@ -258,12 +258,17 @@ TEST_F(Projects, AnOpenedProjectIsUnchangedUntilTheUserChangesIt)
 {
     LoadBracket();
     w->postProcessingAct->trigger();
+    // With a film type, which the open restores.
+    GUI::CComboBox* films = w->m_pPostProcessingDockWidget->m_pFilmTypeComboBox;
+    films->setFocus();
+    QTest::keyClick(films, Qt::Key_Down);
+    ASSERT_EQ(films->currentIndex(), 2);
     Settle();
     const QString work = SaveAs(QStringLiteral("Work"));
     ASSERT_EQ(work, m_files.filePath("Work.lumivexProject"));
+    films->setCurrentIndex(0);
     // Whatever a question asks, nothing is saved.
     AnswerBoxesWith(QStringLiteral("Nein"));
-    GUI::CComboBox* films = w->m_pPostProcessingDockWidget->m_pFilmTypeComboBox;
     const struct
     {
         const char* way;
@@ -284,9 +289,11 @@ TEST_F(Projects, AnOpenedProjectIsUnchangedUntilTheUserChangesIt)
         ASSERT_NE(w->Document()->Series(), nullptr);
         ASSERT_EQ(w->Document()->ProjectPath(), work);
         ExpectUnchanged(work);
-        // The user's change: another film type, with the keyboard.
+        EXPECT_EQ(films->currentIndex(), 2);
+        // The user's change: no film type, with the keyboard.
         films->setFocus();
-        QTest::keyClick(films, films->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(films, Qt::Key_Up);
+        ASSERT_EQ(films->currentIndex(), 0);
         Settle();
         EXPECT_TRUE(w->saveProjectAct->isEnabled());
         EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - *") + work)) << w->windowTitle().toStdString();
