@@ -163,7 +163,8 @@ protected:
     {
         Settle();
         EXPECT_FALSE(w->saveProjectAct->isEnabled());
-        EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - ") + project)) << w->windowTitle().toStdString();
+        EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - ") + project))
+            << w->windowTitle().toStdString();
         const int ask = MP_UI_GetAskForSaveProjectMode();
         MP_UI_SetAskForSaveProjectMode(1);
         m_boxTexts.clear();
@@ -296,7 +297,8 @@ TEST_F(Projects, AnOpenedProjectIsUnchangedUntilTheUserChangesIt)
         ASSERT_EQ(films->currentIndex(), 0);
         Settle();
         EXPECT_TRUE(w->saveProjectAct->isEnabled());
-        EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - *") + work)) << w->windowTitle().toStdString();
+        EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - *") + work))
+            << w->windowTitle().toStdString();
         MP_UI_SetAskForSaveProjectMode(1);
         m_boxTexts.clear();
         EXPECT_EQ(w->askToSaveProject(false), 0);

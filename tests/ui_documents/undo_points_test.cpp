@@ -666,7 +666,8 @@ TEST_F(UndoPoints, TheFilmTypeComesBackWithTheProjectAndTheUndoPoint)
          {
              w->Document()->SetProjectPath(project);
              ASSERT_TRUE(w->saveProjectFile());
-             EXPECT_EQ(QSettings(project, QSettings::IniFormat).value("PostProcessingDock/FilmTyp").toInt(), 2);
+             const QSettings file(project, QSettings::IniFormat);
+             EXPECT_EQ(file.value("PostProcessingDock/FilmTyp").toInt(), 2);
              noFilm();
              ASSERT_TRUE(w->newProject());
              w->openProject(project);

@@ -632,7 +632,8 @@ TEST_F(FilmType, StoredEntriesAndSliderPositionsAreCheckedOnLoad)
         {"no entry: the sliders are not taken", none, 0.4f, 0.55f, 0, 0, 77, 0, ""},
         {"empty list's index", -1, 0.4f, 0.55f, 0, 0, 77, 0, ""},
         {"separator", 1, 0.4f, 0.55f, 0, 0, 77, 0, "Project: film type 1 is not in the list; no film type"},
-        {"beyond the list", 9, 0.4f, 0.55f, 0, 0, 77, 0, "Project: film type 9 is not in the list; no film type"},
+        {"beyond the list", 9, 0.4f, 0.55f, 0, 0, 77, 0,
+         "Project: film type 9 is not in the list; no film type"},
         {"negative", -5, none, none, 0, 0, 77, 0, "Project: film type -5 is not in the list; no film type"},
         {"garbage", QStringLiteral("Diafilm\nbrillant"), none, none, 0, 0, 77, 0,
          "Project: film type Diafilm?brillant is not in the list; no film type"},
@@ -641,8 +642,8 @@ TEST_F(FilmType, StoredEntriesAndSliderPositionsAreCheckedOnLoad)
         {"below the range", 3, 0.5f, -0.25f, 3, 2, 50, 0,
          "Project: PostProcessingDock/FilmTypGrainingSlider -0.25 is outside 0..1; taken as 0"},
         {"no number", 3, QStringLiteral("viel"), 0.5f, 3, 2, 100, 50,
-         "Project: PostProcessingDock/FilmTypIntensitySlider \"viel\" is no slider position; the slider keeps "
-         "its reset value"},
+         "Project: PostProcessingDock/FilmTypIntensitySlider \"viel\" is no slider position; the slider "
+         "keeps its reset value"},
         {"not finite", 3, 0.5f, QStringLiteral("nan"), 3, 2, 50, 10,
          "Project: PostProcessingDock/FilmTypGrainingSlider \"nan\" is no slider position; the slider keeps "
          "its reset value"},
@@ -663,7 +664,8 @@ TEST_F(FilmType, StoredEntriesAndSliderPositionsAreCheckedOnLoad)
         LoadKeys(keys);
         const QString out = QString::fromStdString(::testing::internal::GetCapturedStdout());
         const QStringList lines = out.split(QLatin1Char('\n')).filter(QStringLiteral("Project: "));
-        EXPECT_EQ(lines, *c.logged ? QStringList{QString::fromUtf8(c.logged)} : QStringList()) << out.toStdString();
+        EXPECT_EQ(lines, *c.logged ? QStringList{QString::fromUtf8(c.logged)} : QStringList())
+            << out.toStdString();
         EXPECT_EQ(Combo()->currentIndex(), c.index);
         EXPECT_EQ(m_dock->CurrentFilmTypeId(), c.id);
         EXPECT_EQ(m_dock->m_pFilmTypeResetButton->isEnabled(), c.id != 0);
