@@ -699,6 +699,12 @@ void CDocument::FinishRenders()
     QCoreApplication::sendPostedEvents(&m_MainQueue, QEvent::MetaCall);
 }
 
+void CDocument::FinishMainRenders()
+{
+    m_MainQueue.WaitForIdle();
+    QCoreApplication::sendPostedEvents(&m_MainQueue, QEvent::MetaCall);
+}
+
 int CDocument::QueuedRendersRun() const
 {
     return m_MainQueue.RendersRun() + m_TileQueue.RendersRun();

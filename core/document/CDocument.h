@@ -183,6 +183,8 @@ public:
     // Waits until the queued renders are done and delivers their results now (for callers that must
     // see the picture before they go on).
     void FinishRenders();
+    // The same for the main picture's lane alone (the tiles go on).
+    void FinishMainRenders();
     // Renders the queues ran since the document was made.
     int QueuedRendersRun() const;
     // Tile renders waiting or rendering.

@@ -34,6 +34,8 @@
 #include "kit/HDRSlider.h"
 #include "docks/presets/HDRPresetGroupBox.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
+#include "kit/GUIBaseWidgets.h"
 #include "../support/window_grab_support.h"
 
 namespace project_documents_test
@@ -149,6 +151,31 @@ protected:
             m.insert(f, ReadAll(f));
         }
         return m;
+    }
+
+    // The open's merges and renders ended, and what they posted delivered.
+    void Settle()
+    {
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            w->Document()->FinishMerge();
+            w->Document()->FinishRenders();
+            QApplication::processEvents();
+        }
+    }
+    // The open project as saved: no "*" in the title, nothing to save, and closing asks nothing.
+    void ExpectUnchanged(const QString& project)
+    {
+        Settle();
+        EXPECT_FALSE(w->saveProjectAct->isEnabled());
+        EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - ") + project))
+            << w->windowTitle().toStdString();
+        const int ask = MP_UI_GetAskForSaveProjectMode();
+        MP_UI_SetAskForSaveProjectMode(1);
+        m_boxTexts.clear();
+        EXPECT_EQ(w->askToSaveProject(false), 0);
+        EXPECT_TRUE(m_boxTexts.isEmpty()) << m_boxTexts.join(QLatin1Char('\n')).toStdString();
+        MP_UI_SetAskForSaveProjectMode(ask);
     }
 
     static documents_support::CResettableWindow s_window;
@@ -361,6 +388,63 @@ TEST_F(Projects, SaveAsReplacesOnlyTheFileTheUserWasAskedAbout)
     }
     QFile::remove(project);
     QDir().rmdir(project);
+}
+
+// A project opened and left alone is unchanged, through "Projekt öffnen..." as through a later start's
+// message (the start argument: see RecoveryAndUndoPoints), once its merge and renders have ended; the
+// user's first change afterwards marks it, and closing then asks.
+TEST_F(Projects, AnOpenedProjectIsUnchangedUntilTheUserChangesIt)
+{
+    LoadBracket();
+    w->postProcessingAct->trigger();
+    // With a film type, which the open restores.
+    GUI::CComboBox* films = w->m_pPostProcessingDockWidget->m_pFilmTypeComboBox;
+    films->setFocus();
+    QTest::keyClick(films, Qt::Key_Down);
+    ASSERT_EQ(films->currentIndex(), 2);
+    Settle();
+    const QString work = SaveAs(QStringLiteral("Work"));
+    ASSERT_EQ(work, m_files.filePath("Work.lumivexProject"));
+    films->setCurrentIndex(0);
+    // Whatever a question asks, nothing is saved.
+    AnswerBoxesWith(QStringLiteral("Nein"));
+    const struct
+    {
+        const char* way;
+        std::function<void()> open;
+    } ways[] = {
+        {"Projekt öffnen...",
+         [&]
+         {
+             Choose(work);
+             w->openProjectAct->trigger();
+         }},
+        {"a later start's message", [&] { w->receiveMessage(work); }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.way);
+        way.open();
+        ASSERT_NE(w->Document()->Series(), nullptr);
+        ASSERT_EQ(w->Document()->ProjectPath(), work);
+        ExpectUnchanged(work);
+        EXPECT_EQ(films->currentIndex(), 2);
+        // The user's change: no film type, with the keyboard.
+        films->setFocus();
+        QTest::keyClick(films, Qt::Key_Up);
+        ASSERT_EQ(films->currentIndex(), 0);
+        Settle();
+        EXPECT_TRUE(w->saveProjectAct->isEnabled());
+        EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - *") + work))
+            << w->windowTitle().toStdString();
+        MP_UI_SetAskForSaveProjectMode(1);
+        m_boxTexts.clear();
+        EXPECT_EQ(w->askToSaveProject(false), 0);
+        EXPECT_EQ(m_boxTexts, QStringList{QStringLiteral(
+                                  "Das aktuelle Projekt wurde verändert. Wollen Sie es vorher speichern?")});
+        MP_UI_SetAskForSaveProjectMode(0);
+    }
+    films->setCurrentIndex(0);
 }
 
 // The project dialogs open in a folder that is there: with nothing remembered the bracket's own folder,
@@ -607,8 +691,10 @@ TEST_F(Projects, RecoveryAndUndoPointsOfAProject)
     EXPECT_EQ(w->m_pTimelineDock->m_iLastIndex, 1);
     EXPECT_TRUE(QFileInfo(UserFolder() + "temp1/undo.dat").isFile());
 
-    // A saved project as the start message (the recovered bracket saved as a project): the merged
-    // bracket shows and the title names it.
+    // A saved project as the start message (the recovered bracket saved as a project in the
+    // post-processing stage): the merged bracket shows and the title names it. Left alone, the project
+    // is unchanged once its renders have ended.
+    w->postProcessingAct->trigger();
     const QString work = SaveAs(QStringLiteral("Work"));
     m_window.reset();
     w = Build(work);
@@ -617,6 +703,7 @@ TEST_F(Projects, RecoveryAndUndoPointsOfAProject)
     QApplication::processEvents();
     ASSERT_NE(w->Document()->Series(), nullptr);
     EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Work"))) << w->windowTitle().toStdString();
+    ExpectUnchanged(work);
     const QString picture = QDir::currentPath() + QStringLiteral("/ui_documents_project_started.png");
     EXPECT_TRUE(w->grab().save(picture));
 }

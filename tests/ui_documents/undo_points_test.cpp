@@ -39,6 +39,9 @@
 #include "kit/GUIBaseWidgets.h"
 #include "windows/options/HDROptionsWindow.h"
 #include "kit/HDRProgressThread.h"
+#include "kit/HDRCollapsible.h"
+#include "docks/postprocessing/HDRPostProcessingDockWidget.h"
+#include "settings/CDocumentSettings.h"
 
 namespace undo_points_test
 {
@@ -560,6 +563,180 @@ TEST_F(UndoPoints, AutomaticDeletionKeepsTheNewestWithinTheMaximum)
     EXPECT_EQ(w->Document()->UndoLevel(), 0);
     // One progress service of one category, shown at once.
     EXPECT_EQ(started, (std::vector<std::pair<quint32, quint32>>{{1u, 0u}}));
+}
+
+// The film type, its intensity and graining come back as the user left them, and with them the
+// picture (bit for bit the one the same choice renders in the reopened document): from the saved
+// project, and from the undo point through the timeline's load button and "Undopunkt holen". A project
+// without the film keys opens with no film type as ever; one whose film entry is not in the list opens
+// with none and says so in the log.
+TEST_F(UndoPoints, TheFilmTypeComesBackWithTheProjectAndTheUndoPoint)
+{
+    // The reloads ask nothing (the suite puts the switch back).
+    MP_UI_SetAskForSaveProjectMode(0);
+    LoadBracket();
+    Click(w->postProcessingAct);
+    HDRPostProcessingDockWidget* dock = w->m_pPostProcessingDockWidget;
+    ASSERT_TRUE(dock->isVisible());
+    const auto picture = [this]
+    {
+        w->Document()->FinishMainRenders();
+        QApplication::processEvents();
+        w->Document()->FinishMainRenders();
+        const SharedSamples shown = w->Document()->ResultSamples();
+        return shown ? std::vector<unsigned short>(shown->Data(), shown->Data() + shown->SampleCount())
+                     : std::vector<unsigned short>();
+    };
+    // The user opens the film section in expert mode.
+    QTest::mouseClick(dock->m_pExpertModeButton, Qt::LeftButton);
+    if (!dock->m_apLookCollapsibles[1]->IsOpened())
+        QTest::mouseClick(dock->m_apLookCollapsibles[1]->m_pHeader, Qt::LeftButton);
+    GUI::CComboBox* films = dock->m_pFilmTypeComboBox;
+    HDRSlider* intensity = dock->m_pFilmTypeIntensitySlider;
+    HDRSlider* grain = dock->m_pFilmTypeGrainSlider;
+    ASSERT_TRUE(films->isVisible());
+    ASSERT_EQ(films->currentIndex(), 0);
+    // No film type (the reset button), and the user's film: "Farbe - Diafilm brillant" (past the
+    // separator), a weaker intensity, more grain. Each gives the picture it renders.
+    const auto noFilm = [&]
+    {
+        if (dock->m_pFilmTypeResetButton->isEnabled())
+            QTest::mouseClick(dock->m_pFilmTypeResetButton, Qt::LeftButton);
+        EXPECT_EQ(films->currentIndex(), 0);
+        return picture();
+    };
+    const auto userFilm = [&]
+    {
+        films->setFocus();
+        QTest::keyClick(films, Qt::Key_Down);
+        EXPECT_EQ(films->currentText(), QStringLiteral("Farbe - Diafilm brillant"));
+        intensity->Bar()->setFocus();
+        QTest::keyClick(intensity->Bar(), Qt::Key_Left);
+        grain->Bar()->setFocus();
+        QTest::keyClick(grain->Bar(), Qt::Key_Right);
+        return picture();
+    };
+    const std::vector<unsigned short> plain = noFilm();
+    ASSERT_FALSE(plain.empty());
+    const std::vector<unsigned short> film = userFilm();
+    const int intensityValue = intensity->GetValueInt();
+    const int grainValue = grain->GetValueInt();
+    ASSERT_LT(intensityValue, 100);
+    ASSERT_GT(grainValue, grain->GetCenterValueInt());
+    ASSERT_EQ(film.size(), plain.size());
+    ASSERT_NE(film, plain);
+    noFilm();
+
+    // After a reload: the list's entry, the two sliders and what a render reads; the picture against
+    // the one the same choice renders now. Leaves no film type chosen.
+    const auto expectFilm = [&](bool chosen)
+    {
+        const std::vector<unsigned short> restored = picture();
+        EXPECT_EQ(films->currentText(),
+                  chosen ? QStringLiteral("Farbe - Diafilm brillant") : QStringLiteral("Kein Filmtyp"));
+        EXPECT_EQ(films->currentIndex(), chosen ? 2 : 0);
+        EXPECT_EQ(DocumentSettings()->FilmType().iType, chosen ? 1 : 0);
+        EXPECT_EQ(dock->m_pFilmTypeResetButton->isEnabled(), chosen);
+        if (chosen)
+        {
+            EXPECT_EQ(intensity->GetValueInt(), intensityValue);
+            EXPECT_EQ(grain->GetValueInt(), grainValue);
+            EXPECT_EQ(DocumentSettings()->FilmType().fIntensity, intensity->GetValueF());
+            EXPECT_EQ(DocumentSettings()->FilmType().fGraining, grain->GetValueF());
+            const std::vector<unsigned short> without = noFilm();
+            EXPECT_NE(restored, without);
+            EXPECT_TRUE(restored == userFilm()) << "the picture with the film";
+        }
+        else
+        {
+            EXPECT_NE(restored, userFilm());
+            EXPECT_TRUE(restored == noFilm()) << "the picture without a film";
+        }
+        noFilm();
+    };
+    const QString project = m_files.filePath("Film.lumivexProject");
+    HDRTimelineDockWidget* timeline = w->m_pTimelineDock;
+    const struct
+    {
+        const char* way;
+        std::function<void()> reload;
+    } ways[] = {
+        {"project",
+         [&]
+         {
+             w->Document()->SetProjectPath(project);
+             ASSERT_TRUE(w->saveProjectFile());
+             const QSettings file(project, QSettings::IniFormat);
+             EXPECT_EQ(file.value("PostProcessingDock/FilmTyp").toInt(), 2);
+             noFilm();
+             ASSERT_TRUE(w->newProject());
+             w->openProject(project);
+         }},
+        {"timeline",
+         [&]
+         {
+             Click(w->setUndoAct);
+             const int level = w->Document()->UndoLevel();
+             noFilm();
+             // No further point before the load.
+             w->Document()->SetChangeCount(2);
+             QTest::mouseClick(timeline->m_vLoadButtons[level], Qt::LeftButton);
+         }},
+        {"Undopunkt holen",
+         [&]
+         {
+             Click(w->setUndoAct);
+             noFilm();
+             Click(w->getUndoAct);
+         }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.way);
+        userFilm();
+        way.reload();
+        ASSERT_NE(w->Document()->Series(), nullptr);
+        expectFilm(true);
+    }
+
+    // The project without the film keys, and with an entry the list does not have.
+    const struct
+    {
+        const char* name;
+        std::function<void(QSettings&)> edit;
+        const char* logged;
+    } files[] = {
+        {"without the keys",
+         [](QSettings& s)
+         {
+             for (const char* key : {"FilmTyp", "FilmTypIntensitySlider", "FilmTypGrainingSlider"})
+                 s.remove(QStringLiteral("PostProcessingDock/") + QLatin1String(key));
+         },
+         ""},
+        {"an entry not in the list", [](QSettings& s) { s.setValue("PostProcessingDock/FilmTyp", 42); },
+         "Project: film type 42 is not in the list; no film type\n"},
+    };
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.name);
+        // The film in the file, then the file edited.
+        userFilm();
+        ASSERT_TRUE(w->saveProjectFile());
+        {
+            QSettings settings(project, QSettings::IniFormat);
+            ASSERT_EQ(settings.value("PostProcessingDock/FilmTyp").toInt(), 2);
+            file.edit(settings);
+        }
+        ASSERT_TRUE(w->newProject());
+        ::testing::internal::CaptureStdout();
+        w->openProject(project);
+        const QString out = QString::fromStdString(::testing::internal::GetCapturedStdout());
+        ASSERT_NE(w->Document()->Series(), nullptr);
+        EXPECT_EQ(out.count(QStringLiteral("Project: ")), *file.logged ? 1 : 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(file.logged))) << out.toStdString();
+        expectFilm(false);
+    }
+    QTest::mouseClick(dock->m_pFinishModeButton, Qt::LeftButton);
 }
 
 // The RAW window's option sets temp0 before the window shows.

@@ -90,6 +90,14 @@ TEST_F(HostServicesOfTheWindow, ChangeFromAWorkerThreadLandsOnTheGuiThread)
     EXPECT_EQ(w->Document()->ChangeCount(), 1);
     EXPECT_EQ(changedOn, QThread::currentThread());
     EXPECT_TRUE(w->saveProjectAct->isEnabled());
+
+    // A change told before a project open settled (its own render's) is let go when it arrives.
+    std::unique_ptr<QThread> render(QThread::create([] { HostServices()->NotifyChanged(); }));
+    render->start();
+    ASSERT_TRUE(render->wait(10000));
+    ++w->m_uiChangeNoticeEpoch;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->Document()->ChangeCount(), 1);
 }
 
 TEST_F(HostServicesOfTheWindow, SaveModeAndImportApplicationAreTheWindowsMembers)

@@ -108,7 +108,7 @@ TEST_F(DockProject, WritesTheEightyKeysInOrderWithTheirTypes)
     EXPECT_EQ(settings.allKeys().size(), 80);
 }
 
-TEST_F(DockProject, ARoundTripRestoresTheListStateAndResetsTheLooks)
+TEST_F(DockProject, ARoundTripRestoresTheListStateAndTheFilmAndResetsTheOtherLooks)
 {
     m_dock->m_pTonemappingCollapsible->Collapse(false);
     m_dock->m_pPostProcessCollapsible->Collapse(true);
@@ -122,8 +122,9 @@ TEST_F(DockProject, ARoundTripRestoresTheListStateAndResetsTheLooks)
     SetModes([](SPostProcessingModes& m) { m.bFilmTypeAfter = false; });
     const QList<bool> filters = FilterStates();
     ASSERT_EQ(filters, QList<bool>({true, false, true, true, true, false, true}));
-    // Looks a load does not restore.
     m_dock->m_pFilmTypeGrainSlider->SetValueF(0.6f);
+    const float grain = m_dock->m_pFilmTypeGrainSlider->GetValueF();
+    // Looks a load does not restore.
     m_dock->m_pEdgeProtectSlider->SetValueF(0.9f);
     SetModes([](SPostProcessingModes& m) { m.iToneMappingMultiple = 2; });
     m_dock->setStructureType(4);
@@ -158,10 +159,11 @@ TEST_F(DockProject, ARoundTripRestoresTheListStateAndResetsTheLooks)
     EXPECT_FALSE(Modes().bFilmTypeAfter);
     EXPECT_TRUE(m_dock->m_pFilmTypePreButton->isChecked());
     EXPECT_FALSE(m_dock->m_pFilmTypePostButton->isChecked());
-    // Reset whatever was saved.
+    // The film (none chosen here) keeps its grain.
     EXPECT_EQ(m_dock->m_pFilmTypeComboBox->currentIndex(), 0);
     EXPECT_FALSE(m_dock->m_pFilmTypeResetButton->isEnabled());
-    EXPECT_EQ(m_dock->m_pFilmTypeGrainSlider->GetValueF(), 0.0f);
+    EXPECT_EQ(m_dock->m_pFilmTypeGrainSlider->GetValueF(), grain);
+    // Reset whatever was saved.
     EXPECT_EQ(Modes().iToneMappingMultiple, 0);
     EXPECT_TRUE(m_dock->m_apLightEffectButtons[0]->isChecked());
     EXPECT_EQ(m_dock->m_pEdgeProtectSlider->GetValueF(), m_dock->m_pEdgeProtectSlider->GetCenterValueF());

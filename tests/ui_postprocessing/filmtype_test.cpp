@@ -1,6 +1,6 @@
 // The film type panel: the film-type file found beside the program's folder (the shipped one and small
 // fixtures), choosing, resetting, the before/after switch, the published snapshot as a render thread
-// reads it while the user switches types, and the film-type browser.
+// reads it while the user switches types, the film-type browser, and the film a project keeps.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "series/CExposureSeries.h"
@@ -524,30 +525,34 @@ std::unique_ptr<CExposureSeries> SmallSeries()
     return series;
 }
 
-TEST_F(FilmType, AProjectKeepsTheFilmValuesAndReopensWithTheFilmOrderAndNoFilmType)
+TEST_F(FilmType, AProjectKeepsTheFilmValuesAndReopensWithThem)
 {
     BuildWith(Type(QStringLiteral("Keiner")) + Type(QStringLiteral("Separator")) +
               Type(QStringLiteral("Körnig"), QStringLiteral("grainstrength=\"0.3\" brightness=\"0.6\"")));
     Show();
     m_dock->m_pFilmTypeGroupBox->show();
     m_dock->m_pFilmTypeIntensitySlider->show();
+    m_dock->m_pFilmTypeGrainSlider->show();
     QCoreApplication::processEvents();
 
-    // The user's film: the type, a weaker intensity, after the effects.
+    // The user's film: the type, a weaker intensity, more grain, after the effects.
     Combo()->setFocus();
     QTest::keyClick(Combo(), Qt::Key_Down);
     ASSERT_EQ(m_dock->CurrentFilmTypeId(), 1);
     ASSERT_EQ(m_dock->m_pFilmTypeGrainSlider->GetValueInt(), 30);
     m_dock->m_pFilmTypeIntensitySlider->Bar()->setFocus();
     QTest::keyClick(m_dock->m_pFilmTypeIntensitySlider->Bar(), Qt::Key_Left);
-    const float intensity = m_dock->m_pFilmTypeIntensitySlider->GetValueF();
-    ASSERT_LT(intensity, 1.0f);
+    m_dock->m_pFilmTypeGrainSlider->Bar()->setFocus();
+    QTest::keyClick(m_dock->m_pFilmTypeGrainSlider->Bar(), Qt::Key_Right);
+    const int intensity = m_dock->m_pFilmTypeIntensitySlider->GetValueInt();
+    const int grain = m_dock->m_pFilmTypeGrainSlider->GetValueInt();
+    ASSERT_LT(intensity, 100);
+    ASSERT_GT(grain, 30);
     QTest::mouseClick(m_dock->m_pFilmTypePreButton, Qt::LeftButton);
     ASSERT_TRUE(Modes().bFilmTypeAfter);
     const SFilmTypeSettings before = DocumentSettings()->FilmType();
     EXPECT_EQ(before.iType, 1);
-    EXPECT_EQ(before.fIntensity, intensity);
-    EXPECT_FLOAT_EQ(before.fGraining, 0.3f);
+    EXPECT_EQ(before.fIntensity, m_dock->m_pFilmTypeIntensitySlider->GetValueF());
 
     const QString path = m_home.path() + QStringLiteral("/Film.lumivexProject");
     {
@@ -561,13 +566,16 @@ TEST_F(FilmType, AProjectKeepsTheFilmValuesAndReopensWithTheFilmOrderAndNoFilmTy
         QSettings file(path, QSettings::IniFormat);
         EXPECT_EQ(file.value(QStringLiteral("PostProcessingDock/FilmTyp")).toInt(), 2);
         EXPECT_EQ(file.value(QStringLiteral("PostProcessingDock/FilmTypPrePost")).toInt(), 1);
-        EXPECT_EQ(file.value(QStringLiteral("PostProcessingDock/FilmTypIntensitySlider")).toFloat(), intensity);
+        EXPECT_EQ(file.value(QStringLiteral("PostProcessingDock/FilmTypIntensitySlider")).toFloat(),
+                  before.fIntensity);
         EXPECT_EQ(file.value(QStringLiteral("PostProcessingDock/FilmTypGrainingSlider")).toFloat(),
                   m_dock->m_pFilmTypeGrainSlider->GetValueF());
     }
 
-    // Changed before the reopen: the order back to before the effects.
+    // Changed before the reopen: no film type, the order back to before the effects.
+    QTest::mouseClick(m_dock->m_pFilmTypeResetButton, Qt::LeftButton);
     QTest::mouseClick(m_dock->m_pFilmTypePreButton, Qt::LeftButton);
+    ASSERT_EQ(DocumentSettings()->FilmType().iType, 0);
     ASSERT_FALSE(Modes().bFilmTypeAfter);
     m_renders = 0;
 
@@ -576,16 +584,99 @@ TEST_F(FilmType, AProjectKeepsTheFilmValuesAndReopensWithTheFilmOrderAndNoFilmTy
     const std::unique_ptr<CExposureSeries> keep(loaded);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->m_vecExposures.size(), 2);
-    // The order comes back; the film type, its grain and so what a render reads start from no film
-    // type, as for every look panel a project opens with.
+    // The film and its order come back, and so what a render reads; the load itself renders nothing.
     EXPECT_TRUE(Modes().bFilmTypeAfter);
     EXPECT_TRUE(m_dock->m_pFilmTypePostButton->isChecked());
     EXPECT_FALSE(m_dock->m_pFilmTypePreButton->isChecked());
-    EXPECT_EQ(Combo()->currentIndex(), 0);
-    EXPECT_EQ(m_dock->CurrentFilmTypeId(), 0);
-    EXPECT_FALSE(m_dock->m_pFilmTypeResetButton->isEnabled());
-    EXPECT_EQ(m_dock->m_pFilmTypeGrainSlider->GetValueInt(), 0);
-    EXPECT_EQ(DocumentSettings()->FilmType().iType, 0);
+    EXPECT_EQ(Combo()->currentIndex(), 2);
+    EXPECT_EQ(Combo()->currentText(), QStringLiteral("Körnig"));
+    EXPECT_EQ(m_dock->CurrentFilmTypeId(), 1);
+    EXPECT_TRUE(m_dock->m_pFilmTypeResetButton->isEnabled());
+    EXPECT_EQ(m_dock->m_pFilmTypeIntensitySlider->GetValueInt(), intensity);
+    EXPECT_EQ(m_dock->m_pFilmTypeGrainSlider->GetValueInt(), grain);
+    const SFilmTypeSettings after = DocumentSettings()->FilmType();
+    EXPECT_EQ(after.iType, before.iType);
+    EXPECT_EQ(after.fIntensity, before.fIntensity);
+    EXPECT_EQ(after.fGraining, before.fGraining);
+    EXPECT_EQ(std::memcmp(after.afRecord, before.afRecord, sizeof after.afRecord), 0);
     EXPECT_EQ(m_renders, 0);
+    // A later change of the entry starts from the restored grain's film, not from the project's values.
+    QTest::mouseClick(m_dock->m_pFilmTypeResetButton, Qt::LeftButton);
+    EXPECT_EQ(m_dock->m_pFilmTypeGrainSlider->GetValueInt(), 0);
+}
+
+// What a load takes of the stored film entry (the list's index) and its two slider positions, from
+// files written by hand or by another list: an entry that is no film type of this list gives none and
+// one log line naming it; a position outside 0..1 is clamped, one that is no number is refused (the
+// slider keeps the value the entry starts with); either is logged. No key: no film type, as ever.
+TEST_F(FilmType, StoredEntriesAndSliderPositionsAreCheckedOnLoad)
+{
+    BuildWith(Type(QStringLiteral("Keiner")) + Type(QStringLiteral("Separator")) +
+              Type(QStringLiteral("Körnig"), QStringLiteral("grainstrength=\"0.3\"")) +
+              Type(QStringLiteral("Fein"), QStringLiteral("grainstrength=\"0.1\"")));
+    const QString entry = QStringLiteral("PostProcessingDock/FilmTyp");
+    const QString intensity = QStringLiteral("PostProcessingDock/FilmTypIntensitySlider");
+    const QString grain = QStringLiteral("PostProcessingDock/FilmTypGrainingSlider");
+    const QVariant none;
+    const struct
+    {
+        const char* name;
+        QVariant entry, intensity, grain;
+        int index, id, intensityValue, grainValue;
+        const char* logged; // empty: no line
+    } cases[] = {
+        {"chosen", 3, 0.4f, 0.55f, 3, 2, 40, 55, ""},
+        {"none chosen keeps its sliders", 0, 0.4f, 0.55f, 0, 0, 40, 55, ""},
+        {"entry without sliders", 2, none, none, 2, 1, 100, 30, ""},
+        {"written as text", QStringLiteral("2"), QStringLiteral("0.25"), none, 2, 1, 25, 30, ""},
+        {"no entry: the sliders are not taken", none, 0.4f, 0.55f, 0, 0, 77, 0, ""},
+        {"empty list's index", -1, 0.4f, 0.55f, 0, 0, 77, 0, ""},
+        {"separator", 1, 0.4f, 0.55f, 0, 0, 77, 0, "Project: film type 1 is not in the list; no film type"},
+        {"beyond the list", 9, 0.4f, 0.55f, 0, 0, 77, 0,
+         "Project: film type 9 is not in the list; no film type"},
+        {"negative", -5, none, none, 0, 0, 77, 0, "Project: film type -5 is not in the list; no film type"},
+        {"garbage", QStringLiteral("Diafilm\nbrillant"), none, none, 0, 0, 77, 0,
+         "Project: film type Diafilm?brillant is not in the list; no film type"},
+        {"above the range", 3, 1.7f, 0.5f, 3, 2, 100, 50,
+         "Project: PostProcessingDock/FilmTypIntensitySlider 1.7 is outside 0..1; taken as 1"},
+        {"below the range", 3, 0.5f, -0.25f, 3, 2, 50, 0,
+         "Project: PostProcessingDock/FilmTypGrainingSlider -0.25 is outside 0..1; taken as 0"},
+        {"no number", 3, QStringLiteral("viel"), 0.5f, 3, 2, 100, 50,
+         "Project: PostProcessingDock/FilmTypIntensitySlider \"viel\" is no slider position; the slider "
+         "keeps its reset value"},
+        {"not finite", 3, 0.5f, QStringLiteral("nan"), 3, 2, 50, 10,
+         "Project: PostProcessingDock/FilmTypGrainingSlider \"nan\" is no slider position; the slider keeps "
+         "its reset value"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Before each load: another film and intensity 77 %.
+        Combo()->setCurrentIndex(2);
+        m_dock->m_pFilmTypeIntensitySlider->SetValueInt(77);
+        m_renders = 0;
+        QList<QPair<QString, QVariant>> keys;
+        for (const auto& [key, value] : {qMakePair(entry, c.entry), qMakePair(intensity, c.intensity),
+                                         qMakePair(grain, c.grain)})
+            if (value.isValid())
+                keys << qMakePair(key, value);
+        ::testing::internal::CaptureStdout();
+        LoadKeys(keys);
+        const QString out = QString::fromStdString(::testing::internal::GetCapturedStdout());
+        const QStringList lines = out.split(QLatin1Char('\n')).filter(QStringLiteral("Project: "));
+        EXPECT_EQ(lines, *c.logged ? QStringList{QString::fromUtf8(c.logged)} : QStringList())
+            << out.toStdString();
+        EXPECT_EQ(Combo()->currentIndex(), c.index);
+        EXPECT_EQ(m_dock->CurrentFilmTypeId(), c.id);
+        EXPECT_EQ(m_dock->m_pFilmTypeResetButton->isEnabled(), c.id != 0);
+        EXPECT_EQ(m_dock->m_pFilmTypeIntensitySlider->GetValueInt(), c.intensityValue);
+        EXPECT_EQ(m_dock->m_pFilmTypeGrainSlider->GetValueInt(), c.grainValue);
+        const SFilmTypeSettings film = DocumentSettings()->FilmType();
+        EXPECT_EQ(film.iType, c.id);
+        EXPECT_EQ(film.fIntensity, m_dock->m_pFilmTypeIntensitySlider->GetValueF());
+        EXPECT_EQ(film.fGraining, m_dock->m_pFilmTypeGrainSlider->GetValueF());
+        EXPECT_EQ(film.afRecord[6], m_dock->m_aFilmTypes[c.id].afValues[6]);
+        EXPECT_EQ(m_renders, 0);
+    }
 }
 } // namespace

@@ -64,8 +64,9 @@ void CEditorHostServices::NotifyChanged()
         window->NotifyDocumentChanged();
         return;
     }
+    const quint64 epoch = window->ChangeNoticeEpoch();
     QMetaObject::invokeMethod(
-        window, [window] { window->NotifyDocumentChanged(); }, Qt::QueuedConnection);
+        window, [window, epoch] { window->NotifyDocumentChangedFrom(epoch); }, Qt::QueuedConnection);
 }
 
 int CEditorHostServices::GetSaveMode()

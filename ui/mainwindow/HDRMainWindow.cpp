@@ -717,6 +717,12 @@ void HDRMainWindow::NotifyDocumentChanged()
     m_pDocument->NoteChange();
 }
 
+void HDRMainWindow::NotifyDocumentChangedFrom(quint64 epoch)
+{
+    if (epoch == m_uiChangeNoticeEpoch.load())
+        NotifyDocumentChanged();
+}
+
 void HDRMainWindow::ConnectDocument()
 {
     // What the window shows follows the document.

@@ -198,6 +198,10 @@ public:
     void SetShowInfoActChecked(bool checked);
     // The document changed: one more change, saving enabled, title, timeline unselected above 2.
     void NotifyDocumentChanged();
+    // A change told from another thread arrives here later; one told before the last project open
+    // settled (see openProjectFile) came from that open's own merge or render and is let go.
+    quint64 ChangeNoticeEpoch() const { return m_uiChangeNoticeEpoch.load(); }
+    void NotifyDocumentChangedFrom(quint64 epoch);
     // Composes the window title from program, edition, bitness, version, caption and document; counts
     // its calls.
     void updateWindowTitle();
@@ -352,6 +356,8 @@ public:
     bool m_bShowExposureColour = false;
     // The post-processing dock's visibility as the GUI thread last saw it; merge threads read it.
     std::atomic<bool> m_bPostProcessingDockVisible{false};
+    // Counts the project opens that settled; render and merge threads read it (ChangeNoticeEpoch).
+    std::atomic<quint64> m_uiChangeNoticeEpoch{0};
 
     // Main-window events: tool tips, plain combo-box wheels and Escape while the interface is hidden.
     // The program's input rules (tool tips, wheel over combo boxes, Escape from full screen).

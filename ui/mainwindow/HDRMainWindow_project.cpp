@@ -320,6 +320,11 @@ bool HDRMainWindow::openProjectFile(const CProjectFile::SCheck& check)
         return false;
     }
     postLoad(true, check.bPostProcessing, false);
+    // The open's merge and first picture show the project as it was saved, no change of it: they end
+    // here, and the changes their threads told (still on their way) are let go.
+    m_pDocument->FinishMerge();
+    m_pDocument->FinishMainRenders();
+    ++m_uiChangeNoticeEpoch;
     if (saveProjectAct)
         saveProjectAct->setEnabled(false);
     const QString data = CProjectFile::DataFolderOf(m_pDocument->ProjectPath());

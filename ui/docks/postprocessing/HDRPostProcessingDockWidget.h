@@ -162,6 +162,10 @@ public:
     // -1 when neither finds it.
     int FindCatalogueIndex(const SOperator& op) const;
 
+    // The group "PostProcessingDock/": a load restores the sections, the category filters, panorama
+    // mode, radius display, grey conversion, the film type with its intensity and graining and the
+    // film order, and the editing mode keys when present; the light effect and the structure
+    // assistant start from their reset state, the optimiser keeps its own.
     bool SaveProject(QSettings& settings, const QString& dataFolder) const override;
     bool LoadProject(QSettings& settings, const QString& dataFolder) override;
     // What SaveProject writes, in the order it writes it.
@@ -527,6 +531,9 @@ private:
     void HandOverToSeries();
     // Film types: the file into the combo and the table; the snapshot from the panel; the refresh.
     void ReadFilmTypes();
+    // The film panel from a project: the entry (key "FilmTyp", the list's index as saved), its
+    // intensity and graining; see LoadProject.
+    void FilmTypeFromProject(const QSettings& settings);
     void PublishFilmTypeFromPanel();
     void FilmTypeRefresh();
     // Optimiser: an aspect's setter, slider move and switch click.

@@ -1,7 +1,7 @@
 // The post-processing dock's film type panel: the film types read once from "filmtypes_lumivex.xml" in
 // the settings folder beside the program's folder, the chosen type with its intensity and grain, the
-// before/after switch and the film-type browser. Every change republishes the film-type snapshot that
-// the effect stacks read on whatever thread renders.
+// before/after switch, the film-type browser and the film a project brings back. Every change
+// republishes the film-type snapshot that the effect stacks read on whatever thread renders.
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
 
 #include <QCoreApplication>
@@ -11,17 +11,21 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "MP_calc.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget_parts.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
+#include "settings/ShownNames.h"
 
 using namespace PostProcessingDockParts;
 
@@ -53,6 +57,43 @@ float FilmValue(const QDomElement& element, const SFilmAttribute& attribute)
     if (!ok || !std::isfinite(value))
         return 0.0f;
     return std::clamp(value, attribute.low, attribute.high);
+}
+
+// A stored value as one line of the log: cut to a readable length, control characters shown as "?".
+QByteArray LogValue(const QVariant& value)
+{
+    QString text = ShownNames::Cut(value.toString());
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    return text.toLocal8Bit();
+}
+
+// A film slider's position from a project (0..1, as the slider reports it): a value beyond the range
+// is clamped to it, anything but a finite number is refused (none: the slider keeps its reset value).
+// Either is logged.
+std::optional<float> FilmSliderFromProject(const QSettings& settings, const QString& key)
+{
+    if (!settings.contains(key))
+        return std::nullopt;
+    const QVariant stored = settings.value(key);
+    bool ok = false;
+    const float value = stored.toFloat(&ok);
+    if (!ok || !std::isfinite(value))
+    {
+        std::printf("Project: %s \"%s\" is no slider position; the slider keeps its reset value\n",
+                    key.toLatin1().constData(), LogValue(stored).constData());
+        std::fflush(stdout);
+        return std::nullopt;
+    }
+    const float clamped = std::clamp(value, 0.0f, 1.0f);
+    if (clamped != value)
+    {
+        std::printf("Project: %s %g is outside 0..1; taken as %g\n", key.toLatin1().constData(),
+                    static_cast<double>(value), static_cast<double>(clamped));
+        std::fflush(stdout);
+    }
+    return clamped;
 }
 
 QPushButton* SmallButton(QWidget* parent, const char* icon, const char* tooltipKey)
@@ -239,6 +280,55 @@ void HDRPostProcessingDockWidget::PublishFilmTypeFromPanel()
     std::copy(std::begin(m_aFilmTypes[film.iType].afValues), std::end(m_aFilmTypes[film.iType].afValues),
               film.afRecord);
     PublishFilmTypeSettings(film);
+}
+
+void HDRPostProcessingDockWidget::FilmTypeFromProject(const QSettings& settings)
+{
+    const QString entryKey = QStringLiteral("PostProcessingDock/FilmTyp");
+    // The list's index as the dock saved it: 0 is the first entry (no film type), -1 what a dock
+    // without film types writes. An index that is no film type of this list (a removed entry, a
+    // separator, garbage) gives no film type; its intensity and graining are then not taken either.
+    int index = 0;
+    bool restore = false;
+    if (settings.contains(entryKey))
+    {
+        const QVariant stored = settings.value(entryKey);
+        bool ok = false;
+        const int entry = stored.toInt(&ok);
+        if (ok && entry == 0)
+            restore = true;
+        else if (ok && entry > 0 && entry < m_pFilmTypeComboBox->count() &&
+                 m_pFilmTypeComboBox->itemData(entry, Qt::UserRole).isValid())
+        {
+            index = entry;
+            restore = true;
+        }
+        else if (!ok || entry != -1)
+        {
+            std::printf("Project: film type %s is not in the list; no film type\n",
+                        LogValue(stored).constData());
+            std::fflush(stdout);
+        }
+    }
+    {
+        const QSignalBlocker block(m_pFilmTypeComboBox);
+        m_pFilmTypeComboBox->setCurrentIndex(index);
+    }
+    const int id = CurrentFilmTypeId();
+    emit tileFilmTypeChanged(id);
+    m_pFilmTypeResetButton->setEnabled(id != 0);
+    // As a choice of the entry leaves them, unless the project has the user's values.
+    m_pFilmTypeGrainSlider->SetCenterValueF(FilmTypeGrainStrength(id));
+    m_pFilmTypeGrainSlider->SetToCenterValue();
+    if (restore)
+    {
+        const QString intensityKey = QStringLiteral("PostProcessingDock/FilmTypIntensitySlider");
+        m_pFilmTypeIntensitySlider->SetValueF(FilmSliderFromProject(settings, intensityKey).value_or(1.0f));
+        if (const std::optional<float> grain =
+                FilmSliderFromProject(settings, QStringLiteral("PostProcessingDock/FilmTypGrainingSlider")))
+            m_pFilmTypeGrainSlider->SetValueF(*grain);
+    }
+    PublishFilmTypeFromPanel();
 }
 
 void HDRPostProcessingDockWidget::FilmTypeRefresh()

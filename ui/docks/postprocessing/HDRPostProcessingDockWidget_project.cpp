@@ -121,17 +121,7 @@ bool HDRPostProcessingDockWidget::LoadProject(QSettings& settings, const QString
         emit tileGreyScaleChanged(m_pGreyScaleHueSlider->GetValueF(), m_pGreyScaleIntensitySlider->GetValueF());
     }
 
-    int film = 0;
-    {
-        const QSignalBlocker block(m_pFilmTypeComboBox);
-        m_pFilmTypeComboBox->setCurrentIndex(0);
-        film = m_pFilmTypeComboBox->itemData(0, Qt::UserRole).toInt();
-        emit tileFilmTypeChanged(film);
-        m_pFilmTypeResetButton->setEnabled(film != 0);
-    }
-    m_pFilmTypeGrainSlider->SetCenterValueF(FilmTypeGrainStrength(film));
-    m_pFilmTypeGrainSlider->SetToCenterValue();
-    PublishFilmTypeFromPanel();
+    FilmTypeFromProject(settings);
 
     m_pEdgeProtectSlider->SetToCenterValue();
     WriteModes(
