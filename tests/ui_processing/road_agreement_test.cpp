@@ -8,14 +8,19 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "document/CDocument.h"
+#include "exposure/ExposureKernels.h"
 #include "host/IHostServices.h"
 #include "lib/road.h"
 #include "lib/sample_writer.h"
 #include "postprocessing/CPostProcessing.h"
 #include "processing_support.h"
+#include "windows/save/CResultSaveCommands.h"
 
 namespace
 {
@@ -127,4 +132,149 @@ TEST_F(RoadAgreement, TheRoadWithTheEditorsDefaultsGivesTheEditorsPicture)
     EXPECT_NEAR(editorMean, road.mean, 0.1);
     // The alignment cropped the border the moved frame no longer covers.
     EXPECT_LT(road.size.width(), 640);
+}
+
+namespace
+{
+// A 16-bit RGB TIFF's samples, row by row from the top; empty when it is none.
+std::vector<unsigned short> RoadAgreementSamples(const QString& path, QSize* size)
+{
+    std::vector<unsigned short> samples;
+    FIBITMAP* bm = FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), 0);
+    if (!bm)
+        return samples;
+    if (FreeImage_GetImageType(bm) == FIT_RGB16)
+    {
+        const unsigned w = FreeImage_GetWidth(bm), h = FreeImage_GetHeight(bm);
+        *size = QSize(static_cast<int>(w), static_cast<int>(h));
+        for (unsigned y = 0; y < h; ++y)
+        {
+            const unsigned short* line =
+                reinterpret_cast<const unsigned short*>(FreeImage_GetScanLine(bm, static_cast<int>(h - 1 - y)));
+            samples.insert(samples.end(), line, line + static_cast<size_t>(w) * 3);
+        }
+    }
+    FreeImage_Unload(bm);
+    return samples;
+}
+
+size_t RoadAgreementDiffering(const std::vector<unsigned short>& a, const std::vector<unsigned short>& b)
+{
+    if (a.size() != b.size())
+        return std::max(a.size(), b.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        differing += a[i] != b[i];
+    return differing;
+}
+} // namespace
+
+// The user's road: six PNG frames without exposure times, opened in the editor in its preview mode, a
+// bracket within the preview size (so the save asks nothing), Post-Processing, the look Natural, saved
+// as 16-bit TIFF; against halvero-road --editor-defaults with that look. The pictures differ by one step
+// only: a merge in preview mode sharpens its result, a full-size merge does not. The editor's merged
+// image is the road's sharpened, and with preview mode off (the recalculation a larger bracket asks
+// for) the editor saves the road's picture, sample for sample.
+TEST_F(RoadAgreement, TheEditorsSavedPictureIsTheRoadsButForThePreviewMergesSharpening)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SampleWriter::SSettings s;
+    s.iWidth = 300;
+    s.iHeight = 200;
+    s.bPng = true;
+    s.bSeven = true;
+    s.fShiftX = 2.0f;
+    s.strFolder = dir.path();
+    QString error;
+    QVector<SampleWriter::SWritten> written;
+    ASSERT_TRUE(SampleWriter::Write(s, &written, &error)) << error.toStdString();
+    ASSERT_EQ(written.size(), 7);
+    QStringList files;
+    for (int i = 0; i < 6; ++i)
+        files << written[i].strPath;
+    const QString look = QStringLiteral(HALVERO_FACTORY_SETTINGS_DIR "/lumivexpp_v3_01_natural_balanced.ini");
+    CPostProcessing stack;
+    {
+        CRoadAgreementCatalogue catalogue;
+        IHostServices* former = HostServices();
+        SetHostServices(&catalogue);
+        stack.SetSettingsPath(look);
+        const bool whole = stack.FromSettings();
+        SetHostServices(former);
+        ASSERT_TRUE(whole);
+    }
+
+    // The editor at its default preview size, which the bracket fits into: one merge in preview mode.
+    MP_UI_SetPreviewSize(1.0f);
+    w->loadExposureLatitude(files, true);
+    CDocument* document = w->Document();
+    ASSERT_TRUE(document->Series());
+    ASSERT_EQ(document->Series()->m_vecExposures.size(), 6);
+    ASSERT_TRUE(COptions::getInstance()->m_bPreviewMode);
+    ASSERT_GE(MP_UI_GetPreviewScalingFactor(), 1.0f);
+    document->MergeNow(true);
+    CExposureSeries* series = document->Series();
+    const int width = static_cast<int>(series->m_uiWidth), height = static_cast<int>(series->m_uiHeight);
+    ASSERT_EQ(QSize(width, height), QSize(static_cast<int>(series->m_uiPreviewWidth), static_cast<int>(series->m_uiPreviewHeight)));
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    ASSERT_TRUE(series->m_pusPreviewBuffer);
+    const std::vector<unsigned short> previewMerge(series->m_pusPreviewBuffer, series->m_pusPreviewBuffer + count);
+    w->postProcessingAct->trigger();
+    document->FinishRenders();
+    ASSERT_FALSE(w->IsHDRStage());
+    const auto save = [&](const QString& name)
+    {
+        CDocument::SRender job;
+        job.bPreview = false;
+        EXPECT_TRUE(document->RenderNow(stack, job).bOk);
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(w->ResultSaving().SaveResult(path, false));
+        return path;
+    };
+    const QString editor = save(QStringLiteral("editor.tiff"));
+
+    // The road with the editor's defaults and the same look.
+    const QString out = dir.filePath(QStringLiteral("road.tiff"));
+    Road::SOptions options;
+    ASSERT_EQ(0, Road::ParseArguments(QStringList{QStringLiteral("halvero-road"), QStringLiteral("--editor-defaults"),
+                                                  QStringLiteral("--preset"), look, QStringLiteral("-o"), out} +
+                                          files,
+                                      &options));
+    testing::internal::CaptureStdout();
+    const int code = Road::Run(options);
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(0, code) << log;
+
+    // The editor without preview mode: a full-size merge, unsharpened.
+    COptions::getInstance()->m_bPreviewMode = false;
+    document->MergeNow(true);
+    series = document->Series();
+    ASSERT_TRUE(series->m_pusBuffer);
+    std::vector<unsigned short> sharpened(series->m_pusBuffer, series->m_pusBuffer + count);
+    const QString full = save(QStringLiteral("editor-full.tiff"));
+
+    QSize editorSize, roadSize, fullSize;
+    const std::vector<unsigned short> editorSamples = RoadAgreementSamples(editor, &editorSize);
+    const std::vector<unsigned short> roadSamples = RoadAgreementSamples(out, &roadSize);
+    const std::vector<unsigned short> fullSamples = RoadAgreementSamples(full, &fullSize);
+    ASSERT_FALSE(roadSamples.empty());
+    EXPECT_EQ(editorSize, QSize(width, height));
+    EXPECT_EQ(roadSize, editorSize);
+    EXPECT_EQ(fullSize, editorSize);
+    EXPECT_EQ(RoadAgreementDiffering(fullSamples, roadSamples), 0u);
+    EXPECT_GT(RoadAgreementDiffering(editorSamples, roadSamples), count / 2);
+
+    // The difference is the preview merge's last step: the full-size merge sharpened at 0.4 under its
+    // mask curve is the preview merge.
+    MP_Params params;
+    std::memset(&params, 0, sizeof params);
+    InitExposureParams(&params);
+    params.loopstep = MP_UI_GetLoopstep();
+    params.p[0][0] = 0.4f;
+    const float curve[12] = {0, 0, 0.2f, 0.8f, 0.4f, 1, 0.6f, 1, 0.8f, 0.8f, 1.0f, 0};
+    std::memcpy(params.p[1], curve, sizeof curve);
+    ASSERT_EQ(0, RunExposureKernel("MP_calcPixelSharpen", static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                   sharpened.data(), sharpened.data(), &params));
+    EXPECT_EQ(RoadAgreementDiffering(sharpened, previewMerge), 0u);
 }
