@@ -62,6 +62,23 @@ QString Pixel(const QString& path, int x, int y)
     return open < 0 ? QString() : text.mid(open + 6, text.indexOf(QLatin1Char(')'), open) - open - 6);
 }
 
+// A file's whole content (empty when it can't be read).
+QByteArray Contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Another writer's file under the name: a new file beside it, renamed over whatever stands there.
+void RenameInAs(const QString& side, const QString& target, const QByteArray& content)
+{
+    QFile f(side);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+    f.close();
+    ::rename(QFile::encodeName(side).constData(), QFile::encodeName(target).constData());
+}
+
 // The tests share one window, built in preview mode as each test runs: what a test leaves behind is its
 // bracket, which a new document drops before the next test, and the switches the tear-down sets back.
 // The save dialogs' memory lies in each test's own home folder.
@@ -480,11 +497,6 @@ TEST_F(SaveResult, AFileThatCameAfterTheDialogIsReplacedOnlyWhenTheUserSaysSo)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(other);
     };
-    const auto contents = [](const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
     QStringList captions;
     QString late;
     CDialogAnswerer::SetBoxAnswerer(
@@ -511,7 +523,7 @@ TEST_F(SaveResult, AFileThatCameAfterTheDialogIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_FALSE(w->ResultSaving().SaveResult(QString(), false));
     ASSERT_EQ(m_boxTexts.size(), 2);
     EXPECT_EQ(m_boxTexts[1], question);
-    EXPECT_EQ(contents(target), other);
+    EXPECT_EQ(Contents(target), other);
     EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("late.tiff")});
 
     // "Ja" replaces it.
@@ -541,7 +553,7 @@ TEST_F(SaveResult, AFileThatCameAfterTheDialogIsReplacedOnlyWhenTheUserSaysSo)
     m_answers << Out(QStringLiteral("late"));
     EXPECT_FALSE(w->ResultSaving().SaveResult(QString(), false));
     EXPECT_EQ(m_boxTexts, QStringList{question});
-    EXPECT_EQ(contents(target), other);
+    EXPECT_EQ(Contents(target), other);
 }
 
 // A file that takes the result's name while the picture is written (after the editor looked at the
@@ -554,21 +566,7 @@ TEST_F(SaveResult, AFileThatComesWhileThePictureIsWrittenIsReplacedOnlyWhenTheUs
     w->postProcessingAct->trigger();
     m_chosenFilter = QStringLiteral("TIFF 16-Bit (*.tiff)");
     const QString target = Out(QStringLiteral("late.tiff"));
-    // Another writer's file under the name, as a new file renamed over whatever stands there.
-    const auto put = [&](const QByteArray& content)
-    {
-        const QString side = Out(QStringLiteral("side"));
-        QFile f(side);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(content);
-        f.close();
-        ::rename(QFile::encodeName(side).constData(), QFile::encodeName(target).constData());
-    };
-    const auto contents = [](const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    const auto put = [&](const QByteArray& content) { RenameInAs(Out(QStringLiteral("side")), target, content); };
     QStringList captions;
     CDialogAnswerer::SetBoxAnswerer(
         [&](QMessageBox* box)
@@ -636,7 +634,7 @@ TEST_F(SaveResult, AFileThatComesWhileThePictureIsWrittenIsReplacedOnlyWhenTheUs
         }
         else
         {
-            EXPECT_EQ(contents(target), c.kept);
+            EXPECT_EQ(Contents(target), c.kept);
         }
         EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                   QStringList{QStringLiteral("late.tiff")});
@@ -654,20 +652,7 @@ TEST_F(SaveResult, AFileThatComesAsTheDialogClosesIsAskedAbout)
     w->postProcessingAct->trigger();
     m_chosenFilter = QStringLiteral("TIFF 16-Bit (*.tiff)");
     const QString target = Out(QStringLiteral("X.tiff"));
-    const auto put = [&](const QByteArray& content)
-    {
-        const QString side = Out(QStringLiteral("side"));
-        QFile f(side);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(content);
-        f.close();
-        ::rename(QFile::encodeName(side).constData(), QFile::encodeName(target).constData());
-    };
-    const auto contents = [](const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    const auto put = [&](const QByteArray& content) { RenameInAs(Out(QStringLiteral("side")), target, content); };
     CDialogAnswerer::SetFileAnswerer(
         [&](const CDialogAnswerer::SFileDialogRequest& request)
         {
@@ -719,7 +704,7 @@ TEST_F(SaveResult, AFileThatComesAsTheDialogClosesIsAskedAbout)
         }
         else
         {
-            EXPECT_EQ(contents(target), QByteArray("the batch's picture"));
+            EXPECT_EQ(Contents(target), QByteArray("the batch's picture"));
         }
         EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                   QStringList{QStringLiteral("X.tiff")});
@@ -744,7 +729,7 @@ TEST_F(SaveResult, AFileThatComesAsTheDialogClosesIsAskedAbout)
         }
         else
         {
-            EXPECT_EQ(contents(target), QByteArray("the batch's picture"));
+            EXPECT_EQ(Contents(target), QByteArray("the batch's picture"));
         }
     }
 }
@@ -764,11 +749,6 @@ TEST_F(SaveResult, ALinkAFolderOrAFifoThatTakesTheConfirmedFilesPlaceIsNeverWrit
         QFile f(path);
         if (f.open(QIODevice::WriteOnly))
             f.write(content);
-    };
-    const auto contents = [](const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     QTemporaryDir outside;
     ASSERT_TRUE(outside.isValid());
@@ -863,15 +843,15 @@ TEST_F(SaveResult, ALinkAFolderOrAFifoThatTakesTheConfirmedFilesPlaceIsNeverWrit
         EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), c.entries);
         if (QFile::exists(Out(QStringLiteral("moved.tiff"))))
         {
-            EXPECT_EQ(contents(Out(QStringLiteral("moved.tiff"))), old);
+            EXPECT_EQ(Contents(Out(QStringLiteral("moved.tiff"))), old);
         }
         if (QFile::exists(Out(QStringLiteral("other.tiff"))))
         {
-            EXPECT_EQ(contents(Out(QStringLiteral("other.tiff"))), QByteArray("another picture"));
+            EXPECT_EQ(Contents(Out(QStringLiteral("other.tiff"))), QByteArray("another picture"));
         }
         if (QFile::exists(far))
         {
-            EXPECT_EQ(contents(far), QByteArray("a picture elsewhere"));
+            EXPECT_EQ(Contents(far), QByteArray("a picture elsewhere"));
         }
         if (QFileInfo(target).isDir())
         {

@@ -64,6 +64,21 @@ class CRoadAgreementCatalogue : public CHeadlessHostServices
 public:
     bool IsKernelInCatalogue(const QString& kernel) override { return CPostProcessing::IsPostProcessingKernel(kernel); }
 };
+// The road as a user runs it with the editor's defaults and a look, writing `out`: its exit code (2
+// for arguments it refuses) and what it printed.
+int RunRoadWithEditorDefaults(const QStringList& files, const QString& look, const QString& out, std::string* log)
+{
+    Road::SOptions options;
+    if (Road::ParseArguments(QStringList{QStringLiteral("halvero-road"), QStringLiteral("--editor-defaults"),
+                                         QStringLiteral("--preset"), look, QStringLiteral("-o"), out} +
+                                 files,
+                             &options) != 0)
+        return 2;
+    testing::internal::CaptureStdout();
+    const int code = Road::Run(options);
+    *log = testing::internal::GetCapturedStdout();
+    return code;
+}
 } // namespace
 
 class RoadAgreement : public LoadedWindow
@@ -114,15 +129,8 @@ TEST_F(RoadAgreement, TheRoadWithTheEditorsDefaultsGivesTheEditorsPicture)
 
     // The road with the editor's defaults and the same look.
     const QString out = dir.filePath(QStringLiteral("road.tiff"));
-    Road::SOptions options;
-    ASSERT_EQ(0, Road::ParseArguments(QStringList{QStringLiteral("halvero-road"), QStringLiteral("--editor-defaults"),
-                                                  QStringLiteral("--preset"), look, QStringLiteral("-o"), out} +
-                                          files,
-                                      &options));
-    testing::internal::CaptureStdout();
-    const int code = Road::Run(options);
-    const std::string log = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(0, code) << log;
+    std::string log;
+    ASSERT_EQ(0, RunRoadWithEditorDefaults(files, look, out, &log)) << log;
     const SRoadPicture road = RoadAgreementRead(out);
 
     std::printf("editor %d x %d mean %.2f, road %d x %d mean %.2f\n", shown.size.width(), shown.size.height(), editorMean,
@@ -236,15 +244,8 @@ TEST_F(RoadAgreement, TheEditorsSavedPictureIsTheRoadsButForThePreviewMergesShar
 
     // The road with the editor's defaults and the same look.
     const QString out = dir.filePath(QStringLiteral("road.tiff"));
-    Road::SOptions options;
-    ASSERT_EQ(0, Road::ParseArguments(QStringList{QStringLiteral("halvero-road"), QStringLiteral("--editor-defaults"),
-                                                  QStringLiteral("--preset"), look, QStringLiteral("-o"), out} +
-                                          files,
-                                      &options));
-    testing::internal::CaptureStdout();
-    const int code = Road::Run(options);
-    const std::string log = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(0, code) << log;
+    std::string log;
+    ASSERT_EQ(0, RunRoadWithEditorDefaults(files, look, out, &log)) << log;
 
     // The editor without preview mode: a full-size merge, unsharpened.
     COptions::getInstance()->m_bPreviewMode = false;
