@@ -596,6 +596,10 @@ TEST_F(UndoPoints, TheFilmTypeComesBackWithTheProjectAndTheUndoPoint)
     HDRSlider* grain = dock->m_pFilmTypeGrainSlider;
     ASSERT_TRUE(films->isVisible());
     ASSERT_EQ(films->currentIndex(), 0);
+    // A bar takes one key press in 100 ms (a held key's repeats would flood the renders); the user's
+    // presses here come faster than a hand's, and each must count.
+    intensity->Bar()->m_dKeyDelay = 0.0;
+    grain->Bar()->m_dKeyDelay = 0.0;
     // No film type (the reset button), and the user's film: "Farbe - Diafilm brillant" (past the
     // separator), a weaker intensity, more grain. Each gives the picture it renders.
     const auto noFilm = [&]
