@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "services/CDialogAnswerer.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 
 namespace box_answer
 {

@@ -17,7 +17,7 @@
 #include "docks/exposure/HDRExposureLabel.h"
 #include "docks/HDRTimelineDockWidget.h"
 #include "docks/ITimelineDockHost.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 
 namespace timeline_dock_test
 {

@@ -7,8 +7,8 @@
 #include <QTextBrowser>
 
 #include "kit/HDRDockWidget.h"
-#include "kit/HDRInfoDialog.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRInfoDialog.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "mainwindow_support.h"
 
 namespace

@@ -22,7 +22,7 @@
 #include "docks/presets/HDRPresetGroupBox.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
 #include "kit/GUIBaseWidgets.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "variants_support.h"
 #include "windows/browser/HDRPresetCombineWindow.h"
 

@@ -15,7 +15,7 @@
 #include "document/CDocument.h"
 #include "series/CExposureSeries.h"
 #include "services/CDialogAnswerer.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "fresh_ini.h"
 #include "rawadjust_ui_support.h"
 #include "windows/raw/CRawModuleProfileControls.h"

@@ -25,7 +25,7 @@
 #include "kit/GUIBaseWidgets.h"
 #include "kit/GUIOpacityWidgets.h"
 #include "kit/GUISlider.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "kit/CShortcutHelper.h"
 #include "window_grab_support.h"
 #include "windows/options/HDROptionsWindow.h"

@@ -28,7 +28,7 @@
 #include "kit/HDRProgressThread.h"
 #include "docks/exposure/HDRExposureLabel.h"
 #include "docks/ITimelineDockHost.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "MP_calc.h"
 #include "sampling/MP_zoom.h"
 #include "project/CUndoPoint.h"

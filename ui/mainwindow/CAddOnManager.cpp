@@ -21,7 +21,7 @@
 #include "MP_calc.h"
 #include "io/CTextureLoader.h"
 #include "io/CTextureTable.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "runtime/MP_files.h"
 #include "services/CDialogAnswerer.h"
 #include "services/HDRVersion.h"

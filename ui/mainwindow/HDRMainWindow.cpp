@@ -21,7 +21,7 @@
 #include "kit/GUIBaseWidgets.h"
 #include "kit/support/HDRCursor.h"
 #include "kit/HDRDockWidget.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "settings/CDocumentSettings.h"
 #include "theme/HDRTheme.h"
 #include "theme/HDRThemeChooser.h"

@@ -31,7 +31,7 @@
 #include "docks/presets/IPresetsDockHost.h"
 #include "docks/presets/IPresetsRunHost.h"
 #include "docks/ITimelineDockHost.h"
-#include "kit/HDRInfoDialog.h"
+#include "kit/dialogs/HDRInfoDialog.h"
 #include "windows/IResultImageHost.h"
 #include "theme/HDRTheme.h"
 #include "windows/geometry/ISeriesCommandsHost.h"

@@ -38,7 +38,7 @@
 #include "docks/exposure/HDRExposureDockWidget.h"
 #include "windows/info/HDRGradientWindow.h"
 #include "preview/HDRImagePreview.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "docks/merge/HDROperatorDockWidget.h"
 #include "windows/options/HDROptionsWindow.h"
 #include "windows/viewers/HDRPanoramaView.h"

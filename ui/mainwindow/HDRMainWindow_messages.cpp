@@ -17,7 +17,7 @@
 #include "kit/HDRProgressThread.h"
 #include "docks/merge/HDROperatorDockWidget.h"
 #include "docks/postprocessing/HDRPostProcessingDockWidget.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "settings/CDocumentSettings.h"
 #include "settings/CAppOptions.h"
 #include "windows/rawdev/HDRRAWDevelopmentWindow.h"

@@ -12,7 +12,7 @@
 #include "kit/GUIBaseWidgets.h"
 #include "kit/GUIOpacityWidgets.h"
 #include "kit/HDRDockWidget.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "kit/HDRProgressThread.h"
 #include "services/HDRVersion.h"
 #include "io/CTextureTable.h"

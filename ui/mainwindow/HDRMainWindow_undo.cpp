@@ -13,7 +13,7 @@
 #include "services/CDialogAnswerer.h"
 #include "kit/HDRProgressThread.h"
 #include "docks/HDRTimelineDockWidget.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "windows/options/HDROptionsWindow.h"
 #include "document/CDocument.h"
 #include "project/CUndoPoint.h"

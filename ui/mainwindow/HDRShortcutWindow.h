@@ -6,7 +6,7 @@
 #include <QKeySequence>
 #include <QString>
 
-#include "kit/HDRInfoDialog.h"
+#include "kit/dialogs/HDRInfoDialog.h"
 
 class CRawModule;
 class CShortcutHelper;

@@ -124,7 +124,7 @@ QStringList CDialogAnswerer::RunFileDialog(QWidget* parent, const SFileDialogReq
     case eSaveFile:
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        // Whether a file is replaced is asked by the caller (kit/ReplaceQuestion) about the file that
+        // Whether a file is replaced is asked by the caller (kit/dialogs/ReplaceQuestion) about the file that
         // stands at the name then: the dialog's own question rests on its older view of the folder.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         if (!request.sSelectedFilter.isEmpty())

@@ -37,7 +37,7 @@ public:
     // Runs the box modally (or asks the answerer); the box's result.
     static int ExecMessageBox(QMessageBox* box);
     // The chosen paths; empty when cancelled. A save dialog does not ask whether to replace a file of
-    // the chosen name: its caller asks (kit/ReplaceQuestion). Open and folder dialogs start in the nearest existing
+    // the chosen name: its caller asks (kit/dialogs/ReplaceQuestion). Open and folder dialogs start in the nearest existing
     // folder of the request's (OpenDialogStart), with no file name filled in.
     static QStringList RunFileDialog(QWidget* parent, const SFileDialogRequest& request);
     static QString OpenDialogStart(const QString& folder);

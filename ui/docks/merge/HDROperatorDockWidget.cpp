@@ -34,7 +34,7 @@
 #include "series/CExposureSeries.h"
 #include "host/COptions.h"
 #include "kit/GUIBaseWidgets.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "services/COptionAnswers.h"
 #include "services/HDRPixmapCreator.h"
 #include "settings/CDocumentSettings.h"

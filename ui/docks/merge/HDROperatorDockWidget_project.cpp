@@ -36,7 +36,7 @@
 #include "docks/merge/HDROperatorDockWidget_parts.h"
 #include "hdr/MP_calc_hdr_fusion.h"
 #include "kit/GUIBaseWidgets.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "kit/HDRSlider.h"
 #include "kit/_QLabel.h"
 #include "settings/CDocumentSettings.h"

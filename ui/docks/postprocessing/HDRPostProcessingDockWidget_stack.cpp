@@ -20,7 +20,7 @@
 #include "docks/postprocessing/_QListWidget.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRCollapsible.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "kit/HDRSlider.h"
 #include "preview/HDRPositionPicker.h"
 

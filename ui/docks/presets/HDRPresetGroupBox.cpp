@@ -13,7 +13,7 @@
 #include "services/CDialogAnswerer.h"
 #include "docks/exposure/HDRExposureLabel.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "services/COptionAnswers.h"
 
 namespace

@@ -30,7 +30,7 @@
 #include "runtime/MP_enginelock.h"
 #include "docks/presets/IPresetsDockHost.h"
 #include "kit/CKitClock.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "theme/HDRTheme.h"
 
 HDRPresetsDockWidget* g_pHDRPresetsDockWidget = nullptr;

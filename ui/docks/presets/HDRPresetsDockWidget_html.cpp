@@ -22,7 +22,7 @@
 #include "docks/presets/HDRPresetsGalleryPage.h"
 #include "docks/presets/IPresetsDockHost.h"
 #include "docks/presets/IPresetsRunHost.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "services/COptionAnswers.h"
 #include "settings/SafeFiles.h"
 

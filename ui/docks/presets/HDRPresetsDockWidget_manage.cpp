@@ -20,8 +20,8 @@
 #include "host/IHostServices.h"
 #include "services/CDialogAnswerer.h"
 #include "docks/presets/HDRPresetGroupBox.h"
-#include "kit/HDRMessageBox.h"
-#include "kit/ReplaceQuestion.h"
+#include "kit/dialogs/HDRMessageBox.h"
+#include "kit/dialogs/ReplaceQuestion.h"
 #include "settings/CSettingsFile.h"
 #include "settings/SafeFiles.h"
 

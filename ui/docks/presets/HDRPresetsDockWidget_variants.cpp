@@ -16,7 +16,7 @@
 #include "docks/presets/HDRPresetGroupBox.h"
 #include "docks/presets/IPresetsDockHost.h"
 #include "docks/presets/IPresetsRunHost.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "docks/presets/IVariantsBrowser.h"
 #include "services/COptionAnswers.h"
 

@@ -13,7 +13,7 @@
 #include "services/CUrlOpener.h"
 #include "services/DownloadChecks.h"
 #include "services/FileDownloader.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "mainwindow/family/HDRFamilyInfo.h"
 #include "settings/CSettingsFile.h"
 #include "settings/SafeFiles.h"

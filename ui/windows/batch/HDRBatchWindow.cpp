@@ -30,7 +30,7 @@
 #include "docks/presets/HDRPresetsDockWidget.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRDockWidget.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "settings/CDocumentSettings.h"
 #include "theme/HDRTheme.h"
 #include "theme/HDRThemeSettings.h"

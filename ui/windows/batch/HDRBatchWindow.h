@@ -23,7 +23,7 @@
 #include "batch/CBatchRun.h"
 #include "series/CExposureSeries.h"
 #include "docks/merge/HDROperatorDockWidget.h"
-#include "kit/HDRInfoDialog.h"
+#include "kit/dialogs/HDRInfoDialog.h"
 #include "settings/CDocumentSettings.h"
 #include "settings/SMergeSettings.h"
 

@@ -22,7 +22,7 @@
 #include "docks/presets/HDRPresetGroupBox.h"
 #include "docks/presets/HDRPresetsDockWidget.h"
 #include "kit/GUIBaseWidgets.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "settings/CDocumentSettings.h"
 #include "settings/SafeFiles.h"
 #include "windows/batch/HDRBatchExposureWidget.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "docks/presets/IVariantsBrowser.h"
-#include "kit/HDRInfoDialog.h"
+#include "kit/dialogs/HDRInfoDialog.h"
 
 class CShortcutHelper;
 class QPushButton;

@@ -22,7 +22,7 @@
 #include "docks/presets/HDRPresetsDockWidget.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRDockWidget.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "theme/HDRTheme.h"
 
 namespace

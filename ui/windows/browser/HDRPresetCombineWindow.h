@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "kit/HDRInfoDialog.h"
+#include "kit/dialogs/HDRInfoDialog.h"
 
 class HDRPresetGroupBox;
 class HDRPresetsDockWidget;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "document/CDocument.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "kit/HDRProgressThread.h"
 #include "kit/crop/SCropData.h"
 #include "MP_calc.h"

@@ -18,7 +18,7 @@
 #include "MP_calc.h"
 #include "services/CDialogAnswerer.h"
 #include "kit/support/GUIDrawHelpers.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "kit/HDRSlider.h"
 #include "preview/HDRPositionPicker.h"
 #include "settings/CAppOptions.h"

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QString>
 
-#include "kit/HDRInfoDialog.h"
+#include "kit/dialogs/HDRInfoDialog.h"
 
 struct MP_Params;
 class QPushButton;

@@ -5,7 +5,7 @@
 
 #include <QVector>
 
-#include "kit/HDRInfoDialog.h"
+#include "kit/dialogs/HDRInfoDialog.h"
 
 class QPushButton;
 class QShowEvent;

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "kit/HDRInfoDialog.h"
+#include "kit/dialogs/HDRInfoDialog.h"
 
 class QLabel;
 class QPushButton;

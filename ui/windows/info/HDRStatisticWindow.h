@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "kit/HDRInfoDialog.h"
+#include "kit/dialogs/HDRInfoDialog.h"
 
 class HDRStatistic;
 class QPushButton;

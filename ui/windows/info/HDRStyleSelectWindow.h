@@ -7,7 +7,7 @@
 
 #include <QLabel>
 
-#include "kit/HDRInfoDialog.h"
+#include "kit/dialogs/HDRInfoDialog.h"
 
 class QCheckBox;
 class QMouseEvent;

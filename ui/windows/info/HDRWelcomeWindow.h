@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "kit/HDRInfoDialog.h"
+#include "kit/dialogs/HDRInfoDialog.h"
 
 class QCheckBox;
 class QPushButton;

@@ -26,7 +26,7 @@
 #include "host/COptions.h"
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRDockWidget.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "services/HDRPixmapCreator.h"
 #include "settings/CAppOptions.h"
 #include "settings/CDocumentSettings.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kit/HDRInfoDialog.h"
+#include "kit/dialogs/HDRInfoDialog.h"
 #include "host/IHostServices.h"
 #include "settings/SFileFormatOptions.h"
 #include "services/COptionAnswers.h"

@@ -17,7 +17,7 @@
 #include "exposure/CRawModuleValueContainer.h"
 #include "services/CDialogAnswerer.h"
 #include "kit/support/GUIDrawHelpers.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "windows/raw/CRawModuleControls.h"
 #include "windows/raw/CRawModuleImage.h"
 #include "windows/raw/CRawModuleParts.h"

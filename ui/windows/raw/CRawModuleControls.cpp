@@ -14,7 +14,7 @@
 #include "services/CDialogAnswerer.h"
 #include "kit/support/GUIDrawHelpers.h"
 #include "kit/GUISlider.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "kit/support/Helper.h"
 #include "windows/raw/CRawModule.h"
 #include "windows/raw/CRawModuleImage.h"

@@ -15,7 +15,7 @@
 #include "exposure/CRawModuleValueContainer.h"
 #include "services/CDialogAnswerer.h"
 #include "kit/support/GUIDrawHelpers.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "windows/raw/CRawModuleWidgets.h"
 #include "settings/CAppOptions.h"
 

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "kit/HDRInfoDialog.h"
+#include "kit/dialogs/HDRInfoDialog.h"
 #include "settings/SRawDevSettings.h"
 #include "windows/rawdev/HDRWhiteBalanceWidgets.h"
 #include "host/IHostServices.h"

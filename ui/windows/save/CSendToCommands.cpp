@@ -15,7 +15,7 @@
 #include "exposure/CExposure.h"
 #include "host/CAppPaths.h"
 #include "host/COptions.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "series/CExposureSeries.h"
 #include "services/CDialogAnswerer.h"
 #include "settings/CAppOptions.h"

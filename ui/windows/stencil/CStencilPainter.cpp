@@ -28,7 +28,7 @@
 #include "hdr/MP_stencil.h"
 #include "kit/support/GUIDrawHelpers.h"
 #include "kit/GUISlider.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "kit/HDRSlider.h"
 #include "runtime/MP_enginelock.h"
 #include "sampling/MP_zoom.h"

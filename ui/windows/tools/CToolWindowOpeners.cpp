@@ -6,7 +6,7 @@
 #include "io/CTextureLoader.h"
 #include "io/CTextureTable.h"
 #include "kit/GUIOpacityWidgets.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "MP_calc.h"
 #include "runtime/MP_enginewrites.h"
 #include "services/CDialogAnswerer.h"

@@ -7,7 +7,7 @@
 #include <QPoint>
 #include <QScrollArea>
 
-#include "kit/HDRInfoDialog.h"
+#include "kit/dialogs/HDRInfoDialog.h"
 
 class QPushButton;
 class QTimer;

@@ -16,7 +16,7 @@
 #include "services/CDialogAnswerer.h"
 #include "kit/support/GUIDrawHelpers.h"
 #include "kit/GUISlider.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "kit/support/Helper.h"
 #include "settings/CAppOptions.h"
 #include "windows/selectivepainter/masks/CSePa_MaskContainer.h"

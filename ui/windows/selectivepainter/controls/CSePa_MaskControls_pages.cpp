@@ -14,7 +14,7 @@
 #include "windows/selectivepainter/CSelectivePainter.h"
 #include "services/CDialogAnswerer.h"
 #include "kit/GUISlider.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "windows/selectivepainter/masks/CSePa_ImageContainer.h"
 #include "windows/selectivepainter/masks/CSePa_MaskContainer.h"
 #include "windows/selectivepainter/CSePa_Painter.h"

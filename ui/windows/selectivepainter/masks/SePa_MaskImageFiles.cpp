@@ -12,7 +12,7 @@
 #include "io/CResultWriter.h"
 #include "exposure/ImageFileGuard.h"
 #include "services/CDialogAnswerer.h"
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 
 #include <QPushButton>
 

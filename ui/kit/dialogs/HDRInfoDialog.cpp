@@ -1,4 +1,4 @@
-#include "kit/HDRInfoDialog.h"
+#include "kit/dialogs/HDRInfoDialog.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
-#include "kit/ReplaceQuestion.h"
+#include "kit/dialogs/ReplaceQuestion.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
-#include "kit/HDRMessageBox.h"
+#include "kit/dialogs/HDRMessageBox.h"
 #include "services/CDialogAnswerer.h"
 #include "settings/SafeFiles.h"
 
