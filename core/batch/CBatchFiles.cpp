@@ -5,13 +5,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include <dirent.h>
@@ -377,34 +375,11 @@ QString WriteUnderFreeName(const QString& folder, const QString& title, const QS
     return path;
 }
 
-namespace
-{
-// The writer of one of WriteReplacing's temporaries, or of a writer's own beside it ("." + that name +
-// ".part..."), else of a writer's temporary of any other name (MP::TemporaryWriter).
-bool BatchFilesTemporaryWriter(const char* fileName, std::string* machine, long long* pid)
-{
-    static const QRegularExpression name(
-        QStringLiteral("^\\.\\.?halvero-batch-([0-9a-f]{8})-([1-9][0-9]{0,9})-[A-Za-z0-9]{6}(\\.[^/]*)?\\z"));
-    const char* dotted = fileName[0] == '.' && fileName[1] == '.' ? fileName + 1 : fileName;
-    if (std::strncmp(dotted, ".halvero-batch-", 15) == 0)
-    {
-        const QRegularExpressionMatch m = name.match(QString::fromLatin1(fileName));
-        if (m.hasMatch())
-        {
-            *machine = m.captured(1).toStdString();
-            *pid = m.captured(2).toLongLong();
-            return true;
-        }
-    }
-    return MP::TemporaryWriter(fileName, machine, pid);
-}
-} // namespace
-
 int RemoveStaleTemporaries(const QString& folder)
 {
     if (folder.isEmpty() || QDir::isRelativePath(folder))
         return 0;
-    return MP::RemoveStaleTemporariesInFolder(ImageGuard::EncodeFileName(folder).constData(),
-                                              BatchFilesTemporaryWriter);
+    // The engine's reader knows both: the batch's names and the writers' temporaries.
+    return MP::RemoveStaleTemporariesInFolder(ImageGuard::EncodeFileName(folder).constData());
 }
 } // namespace BatchFiles

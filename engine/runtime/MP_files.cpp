@@ -469,10 +469,33 @@ void ReleaseTemporary(const char* temporary)
     g_held.erase(it);
 }
 
+namespace
+{
+// The name under which a batch writes a result until it takes its free name:
+// ".halvero-batch-<machine>-<process id>-<6 letters or digits>", then the result's extension (".tif"),
+// and the names of what is written beside it ("." + that name + ".part...").
+bool BatchResultWriter(const char* fileName, std::string* machine, long long* pid)
+{
+    static constexpr char kPrefix[] = "halvero-batch-";
+    const char* name = fileName + (fileName[1] == '.' ? 2 : 1);
+    if (std::strncmp(name, kPrefix, sizeof kPrefix - 1) != 0)
+        return false;
+    const char* rest = nullptr;
+    if (!ParseWriterTag(name + sizeof kPrefix - 1, machine, pid, &rest))
+        return false;
+    for (int i = 0; i < 6; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(rest[i])))
+            return false;
+    return rest[6] == '\0' || rest[6] == '.';
+}
+} // namespace
+
 bool TemporaryWriter(const char* fileName, std::string* machine, long long* pid)
 {
     if (!fileName || fileName[0] != '.')
         return false;
+    if (BatchResultWriter(fileName, machine, pid))
+        return true;
     // Neither the writer's part nor the random one holds a '.': the last one begins ".part-".
     const char* part = std::strrchr(fileName, '.');
     if (part - fileName < 2 || std::strncmp(part, ".part-", 6) != 0)

@@ -92,7 +92,10 @@ std::string WriterTag();
 // machine's process, or one that may run, has not.
 bool WriterGone(const std::string& machine, long long pid, long long changedAt = 0);
 // Whether a file's name is exactly one ReserveTemporary gives, for any target name
-// (".<name>.part-<machine>-<process id>-<1 to 10 lowercase hex digits>"), and the writer's two parts.
+// (".<name>.part-<machine>-<process id>-<1 to 10 lowercase hex digits>"), or one under which a batch
+// writes a result until it takes its name (".halvero-batch-<machine>-<process id>-<6 letters or
+// digits>", then nothing or "." and the result's extension, or what is written beside it, "." + that
+// name + ".part..."), and the writer's two parts.
 bool TemporaryWriter(const char* fileName, std::string* machine, long long* pid);
 // Reads the writer's two parts from a file's name when it names a temporary; false for any other name.
 using TemporaryNameReader = bool (*)(const char* fileName, std::string* machine, long long* pid);
