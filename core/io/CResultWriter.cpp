@@ -83,8 +83,24 @@ void PostRowMessage(const QString& path, CResultWriter::ERow row)
     HostServices()->AddMessage(kWriterCategory, ShownNames::Path(path) + QLatin1Char(' ') + Tr(kRows[row].message), 0, 0.5f);
 }
 
+// Why the save in hand on this thread wrote nothing: the first failure it met. A failed write's
+// errno is taken at once, before a later call can change it.
+thread_local MP::SFileCheck t_writeFailure;
+
+void NoteFailure(const MP::SFileCheck& check)
+{
+    if (t_writeFailure.Ok() && !check.Ok())
+        t_writeFailure = check;
+}
+
+void NoteErrno(int error)
+{
+    NoteFailure(MP::SFileCheck{MP::EFileCheck::Failed, error != 0 ? error : EIO, 0});
+}
+
 void PostOutOfMemory()
 {
+    NoteErrno(ENOMEM);
     HostServices()->AddMessage(
         kWriterCategory,
         QCoreApplication::translate("HDRMainWindow", "Nicht genug Arbeitsspeicher zum Speichern verfügbar."),
@@ -148,6 +164,8 @@ QByteArray ReserveTemporary(const QByteArray& target)
 {
     MP::SFileCheck check;
     const std::string temporary = MP::ReserveTemporary(target.constData(), &check);
+    if (temporary.empty())
+        NoteFailure(check.Ok() ? MP::SFileCheck{MP::EFileCheck::Failed, EIO, 0} : check);
     if (temporary.empty() && check.eResult != MP::EFileCheck::Failed)
         SafeFiles::Report(SafeFiles::NotWrittenMessage(QFile::decodeName(target), SafeFiles::Reason(check)));
     return QByteArray::fromStdString(temporary);
@@ -256,6 +274,8 @@ bool ReplaceWith(const QByteArray& temporary, const QByteArray& target, SCommit*
         const MP::SFileCheck check = MP::ReplaceConfirmed(temporary.constData(), target.constData(), commit->confirmed);
         commit->bNameTaken = check.eResult == MP::EFileCheck::Failed && check.iErrno == EEXIST;
         if (!check.Ok() && !commit->bNameTaken)
+            NoteFailure(check);
+        if (!check.Ok() && !commit->bNameTaken)
             SafeFiles::Report(SafeFiles::NotWrittenMessage(QFile::decodeName(target), SafeFiles::Reason(check)));
         return check.Ok();
     }
@@ -267,6 +287,7 @@ bool ReplaceWith(const QByteArray& temporary, const QByteArray& target, SCommit*
         check = MP::ResolveWriteTarget(target.constData(), &real);
     if (!check.Ok())
     {
+        NoteFailure(check);
         SafeFiles::Report(SafeFiles::NotWrittenMessage(QFile::decodeName(target), SafeFiles::Reason(check)));
         return false;
     }
@@ -275,6 +296,8 @@ bool ReplaceWith(const QByteArray& temporary, const QByteArray& target, SCommit*
                         ? ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)
                         : -1;
     const bool ok = std::rename(temporary.constData(), real.c_str()) == 0;
+    if (!ok)
+        NoteErrno(errno);
     MP::ReleaseTemporary(temporary.constData());
     if (old >= 0)
     {
@@ -296,6 +319,7 @@ struct SCheckedFile
 {
     FILE* file = nullptr;
     bool failed = false;
+    int error = 0; // the first failed write's errno
 };
 
 unsigned DLL_CALLCONV CheckedRead(void* buffer, unsigned size, unsigned count, fi_handle handle)
@@ -307,8 +331,11 @@ unsigned DLL_CALLCONV CheckedWrite(void* buffer, unsigned size, unsigned count, 
 {
     SCheckedFile* f = static_cast<SCheckedFile*>(handle);
     const size_t n = std::fwrite(buffer, size, count, f->file);
-    if (n != count)
+    if (n != count && !f->failed)
+    {
         f->failed = true;
+        f->error = errno;
+    }
     return static_cast<unsigned>(n);
 }
 
@@ -322,22 +349,40 @@ long DLL_CALLCONV CheckedTell(fi_handle handle)
     return std::ftell(static_cast<SCheckedFile*>(handle)->file);
 }
 
-// Writes the bitmap into the file; false when any write, the flush or the close failed.
+// Writes the bitmap into the temporary; false when the open, any write, the flush or the close
+// failed, with the reason noted.
 bool SaveChecked(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QByteArray& path, int flags)
 {
     SCheckedFile f;
-    const int fd = MP::OpenTemporary(path.constData(), true, nullptr);
+    MP::SFileCheck opened;
+    const int fd = MP::OpenTemporary(path.constData(), true, &opened);
     f.file = fd >= 0 ? ::fdopen(fd, "w+b") : nullptr;
     if (!f.file)
     {
         if (fd >= 0)
+        {
+            NoteErrno(errno);
             ::close(fd);
+        }
+        else
+            NoteFailure(opened.Ok() ? MP::SFileCheck{MP::EFileCheck::Failed, EIO, 0} : opened);
         return false;
     }
     FreeImageIO io{CheckedRead, CheckedWrite, CheckedSeek, CheckedTell};
-    bool ok = FreeImage_SaveToHandle(fif, bitmap, &io, &f, flags) != 0;
-    ok = ok && std::fflush(f.file) == 0 && !std::ferror(f.file) && !f.failed;
-    ok = std::fclose(f.file) == 0 && ok;
+    const bool saved = FreeImage_SaveToHandle(fif, bitmap, &io, &f, flags) != 0;
+    if (f.failed)
+        NoteErrno(f.error);
+    bool ok = saved && !f.failed;
+    if (ok && (std::fflush(f.file) != 0 || std::ferror(f.file)))
+    {
+        NoteErrno(errno);
+        ok = false;
+    }
+    if (std::fclose(f.file) != 0 && ok)
+    {
+        NoteErrno(errno);
+        ok = false;
+    }
     return ok;
 }
 
@@ -573,6 +618,14 @@ struct SBufferedFile
     toff_t position = 0; // libtiff's position
     toff_t end = 0;      // the file's size as written so far (flushed or buffered)
     bool failed = false;
+    int error = 0; // the first failed write's errno
+
+    void Fail(int why)
+    {
+        if (!failed)
+            error = why;
+        failed = true;
+    }
 
     bool Flush()
     {
@@ -584,7 +637,7 @@ struct SBufferedFile
             {
                 if (n < 0 && errno == EINTR)
                     continue;
-                failed = true;
+                Fail(n < 0 ? errno : ENOSPC);
                 break;
             }
             done += static_cast<size_t>(n);
@@ -631,7 +684,7 @@ tmsize_t BufferedWrite(thandle_t h, void* data, tmsize_t size)
             {
                 if (w < 0 && errno == EINTR)
                     continue;
-                f->failed = true;
+                f->Fail(w < 0 ? errno : ENOSPC);
                 return -1;
             }
             done += static_cast<size_t>(w);
@@ -666,7 +719,7 @@ int BufferedClose(thandle_t h)
     SBufferedFile* f = static_cast<SBufferedFile*>(h);
     f->Flush();
     if (::close(f->fd) != 0)
-        f->failed = true;
+        f->Fail(errno);
     f->fd = -1;
     return f->failed ? -1 : 0;
 }
@@ -685,9 +738,11 @@ bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int 
     SBufferedFile sink;
     // The temporary was just created, empty. Truncating it anyway would make ext4 write the whole file
     // out at its close (its guard for files rewritten in place), which the save would wait for.
-    sink.fd = MP::OpenTemporary(file.constData(), false, nullptr);
+    MP::SFileCheck opened;
+    sink.fd = MP::OpenTemporary(file.constData(), false, &opened);
     if (sink.fd < 0)
     {
+        NoteFailure(opened.Ok() ? MP::SFileCheck{MP::EFileCheck::Failed, EIO, 0} : opened);
         rowsDone();
         return false;
     }
@@ -849,6 +904,8 @@ bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int 
     if (ok)
         ok = TIFFWriteDirectory(out) == 1;
     TIFFClose(out);
+    if (sink.failed)
+        NoteErrno(sink.error);
     return ok && !sink.failed;
 }
 
@@ -1201,6 +1258,7 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
                                   EExisting existing, bool* nameTaken, MP::SFileId confirmed)
 {
     Q_UNUSED(crop);
+    t_writeFailure = MP::SFileCheck();
     const QString target = path;
     SCommit commit;
     commit.bReplace = existing == EExisting::Replace;
@@ -1323,6 +1381,20 @@ bool CResultWriter::SaveImageFile(const QString& path, unsigned short* buffer, i
     return finish(ok);
 }
 
+MP::SFileCheck CResultWriter::LastFailure()
+{
+    return t_writeFailure;
+}
+
+MP::SFileCheck CResultWriter::SaveIntoTemporary(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QByteArray& temporary,
+                                                int flags)
+{
+    t_writeFailure = MP::SFileCheck();
+    if (!SaveChecked(fif, bitmap, temporary, flags) && t_writeFailure.Ok())
+        NoteErrno(EIO);
+    return t_writeFailure;
+}
+
 CResultWriter::FloatPicture CResultWriter::AllocateFloatPicture(int width, int height)
 {
     if (width < 1 || height < 1)
@@ -1347,6 +1419,7 @@ bool CResultWriter::SaveImageFileFromFiBitmap(const QString& path, int width, in
 {
     Q_UNUSED(width);
     Q_UNUSED(height);
+    t_writeFailure = MP::SFileCheck();
     const QString target = path;
     MP_ClearBuffer();
     const ERow row = FindRow(target);

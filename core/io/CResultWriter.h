@@ -67,6 +67,14 @@ public:
                               const SCropData* crop = nullptr, int resolutionDpi = 0,
                               const CExposureSeries* series = nullptr, EExisting existing = EExisting::Replace,
                               bool* nameTaken = nullptr, MP::SFileId confirmed = MP::SFileId());
+    // Why the last SaveImageFile or SaveImageFileFromFiBitmap of this thread wrote nothing: the first
+    // failure it met (for a failed write, open or rename the system's errno). Ok when it wrote, and
+    // when it gave up for a reason the system did not give (an unknown extension, a library error).
+    static MP::SFileCheck LastFailure();
+    // Writes the bitmap with the library's writer into a temporary that MP::ReserveTemporary reserved
+    // (emptied first): Ok when every write, the flush and the close succeeded, else why not.
+    static MP::SFileCheck SaveIntoTemporary(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QByteArray& temporary,
+                                            int flags);
     // Tests: called with the name and the finished temporary just before the temporary takes the name
     // (empty: none).
     static void SetBeforeNamingForTests(std::function<void(const QString& path, const QString& temporary)> hook);

@@ -594,6 +594,15 @@ bool CProjectCommit::Stage(char kind, const QString& path)
     return true;
 }
 
+void CProjectCommit::NoteFailure(const QString& path, const QString& reason)
+{
+    if (m_strFailedPath.isEmpty())
+    {
+        m_strFailedPath = path;
+        m_strFailureReason = reason;
+    }
+}
+
 bool CProjectCommit::StageFile(const QString& path)
 {
     return Stage(eFile, path);
@@ -936,6 +945,18 @@ CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& 
 
     if (request.bReplaceOnlyConfirmed && !HoldsNothingElse(projectPath, request.confirmed))
         return ESave::Taken;
+    // A data folder this save makes goes again when the save fails, once the commit has removed its
+    // temporaries from it (only while it is empty: nothing else is ever removed with it).
+    struct SMadeFolder
+    {
+        QString strPath;
+        bool bKeep = false;
+        ~SMadeFolder()
+        {
+            if (!strPath.isEmpty() && !bKeep)
+                QDir().rmdir(strPath);
+        }
+    } madeData;
     CProjectCommit commit(projectPath);
     if (request.bReplaceOnlyConfirmed)
         commit.ReplaceOnly(request.confirmed);
@@ -954,14 +975,27 @@ CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& 
         settings.setValue(QStringLiteral("SaveMode"), request.iSaveMode);
         settings.setValue(QStringLiteral("IsActualProjectUndo"), request.bIsUndo);
 
-        if (!QFileInfo(data).isDir() && !QDir(folder).mkdir(QFileInfo(data).fileName()))
+        if (!QFileInfo(data).isDir())
         {
-            failed = folder;
-            return ESave::NoDataFolder;
+            if (!QDir(folder).mkdir(QFileInfo(data).fileName()))
+            {
+                failed = folder;
+                return ESave::NoDataFolder;
+            }
+            madeData.strPath = data;
         }
 
         if (!CProjectParticipants::Save(request.vecParticipants, settings, data))
+        {
+            // The participant's file and the system's reason, where it gave them.
+            if (!commit.FailedPath().isEmpty())
+            {
+                failed = commit.FailedPath();
+                if (problem)
+                    *problem = commit.FailureReason();
+            }
             return ESave::Incomplete;
+        }
 
         if (request.bSaveTimeline)
         {
@@ -1014,6 +1048,7 @@ CProjectFile::ESave CProjectFile::Save(const QString& projectPath, const SSave& 
         failed = projectPath;
         return commit.NameTaken() ? ESave::Taken : ESave::CommitFailed;
     }
+    madeData.bKeep = true;
     // Told once the project on the disk is the new one, never before (in the words the series uses
     // when it saves on its own).
     HostServices()->AddMessage(9, QCoreApplication::translate("CExposureSeries", "Projekt gespeichert"), 0, -1.0f);

@@ -107,6 +107,11 @@ public:
     // came after the question) is kept, the commit is not marked and NameTaken() is true.
     void ReplaceOnly(MP::SFileId confirmed);
     bool NameTaken() const { return m_bNameTaken; }
+    // A participant's file that could not be written, and why (the system's words): the first one of
+    // the save is kept, for the save to name.
+    void NoteFailure(const QString& path, const QString& reason);
+    const QString& FailedPath() const { return m_strFailedPath; }
+    const QString& FailureReason() const { return m_strFailureReason; }
 
     // Completes a marked commit of the project, else removes the temporary files an unmarked one
     // left; true when the project is then in a whole state. A journal that names anything a save
@@ -160,6 +165,8 @@ private:
     bool m_bReplaceOnly = false;
     MP::SFileId m_confirmed;
     bool m_bNameTaken = false;
+    QString m_strFailedPath;
+    QString m_strFailureReason;
     CProjectCommit* m_pPrevious = nullptr;
 };
 
@@ -207,7 +214,8 @@ public:
         Saved,
         NotWritable,   // the project file: strFailedPath names it
         NoDataFolder,  // the data folder could not be created: strFailedPath names the project's folder
-        Incomplete,    // a participant could not write its files
+        Incomplete,    // a participant could not write its files (strFailedPath and *problem name the
+                       // first file and the system's reason, where the participant told them)
         CommitFailed,  // the commit could not be carried out
         Taken,         // bReplaceOnlyConfirmed: another file holds the name; nothing was replaced
         Busy           // another save of the project held its lock past the wait

@@ -211,14 +211,25 @@ void CAlignmentThread::SaveBuffers()
         const bool transformed =
             compress && MP_UI_ConvertToCompress(reinterpret_cast<uint16_t*>(e->m_pusBuffer), w, h, m_iSaveMode) == 0;
         if (CExposureSeries::WriteDataBuffer(reinterpret_cast<const char*>(e->m_pusBuffer), pixels * 6,
-                                             m_strImageFile, transformed))
+                                             m_strImageFile, transformed, &m_strFailure))
+        {
             m_iResult |= 1;
+            m_strFailedFile = m_strImageFile;
+        }
         if (transformed)
             MP_UI_ConvertFromCompress(reinterpret_cast<uint16_t*>(e->m_pusBuffer), w, h, m_iSaveMode);
     }
+    QString problem;
     if (CExposureSeries::WriteDataBuffer(reinterpret_cast<const char*>(e->m_psManualWeightMap), pixels * 2,
-                                         m_strWeightFile, compress))
+                                         m_strWeightFile, compress, &problem))
+    {
         m_iResult |= 1;
+        if (m_strFailedFile.isEmpty())
+        {
+            m_strFailedFile = m_strWeightFile;
+            m_strFailure = problem;
+        }
+    }
 }
 
 void CAlignmentThread::LoadBuffers()

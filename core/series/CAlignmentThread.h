@@ -54,6 +54,9 @@ public:
 
     EAlignmentType m_eType = eNONE;
     int m_iResult = 0;
+    // eSAVE_BUFFERS: the first file that could not be written and why (the system's words).
+    QString m_strFailedFile;
+    QString m_strFailure;
     CExposure* m_pExposure = nullptr;
     unsigned short* m_pSource = nullptr;
     unsigned short* m_pTarget = nullptr;

@@ -193,9 +193,11 @@ public:
         eDataRaw = 1,
         eDataCompressed = 2
     };
-    // True on error (the file cannot be written); compressed when the engine's compression mode is on.
+    // True on error (the file cannot be written, *problem says why in the system's words); compressed
+    // when the engine's compression mode is on.
     static bool SaveDataBuffer(const char* data, qint64 length, const QString& path);
-    static bool WriteDataBuffer(const char* data, qint64 length, const QString& path, bool compress);
+    static bool WriteDataBuffer(const char* data, qint64 length, const QString& path, bool compress,
+                                QString* problem = nullptr);
     // Fills exactly length bytes; a missing, short or damaged file leaves zeros and is reported.
     static int LoadDataBuffer(char* data, qint64 length, const QString& path);
 

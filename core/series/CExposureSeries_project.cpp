@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -70,12 +71,17 @@ bool CExposureSeries::SaveDataBuffer(const char* data, qint64 length, const QStr
     return WriteDataBuffer(data, length, path, MP_UI_GetBufferCompressionMode() != 0);
 }
 
-bool CExposureSeries::WriteDataBuffer(const char* data, qint64 length, const QString& path, bool compress)
+bool CExposureSeries::WriteDataBuffer(const char* data, qint64 length, const QString& path, bool compress,
+                                      QString* problem)
 {
     CProjectCommit::FileOperation();
     QFile file(path);
     if (!data || length < 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    {
+        if (problem && data && length >= 0)
+            *problem = file.errorString();
         return true;
+    }
     bool failed = false;
     // The compressed form records the length in 32 bits; larger buffers are stored as they are. So
     // is a buffer whose compressed form would not be read back as such: one the reader's bound
@@ -91,6 +97,8 @@ bool CExposureSeries::WriteDataBuffer(const char* data, qint64 length, const QSt
     // others still compress.
     if (!failed && CProjectCommit::Active())
         failed = !file.flush() || ::fsync(file.handle()) != 0;
+    if (failed && problem)
+        *problem = file.error() != QFileDevice::NoError ? file.errorString() : QString::fromLocal8Bit(std::strerror(errno));
     return failed;
 }
 
@@ -198,10 +206,20 @@ bool CExposureSeries::SaveProject(QSettings& settings, const QString& dataFolder
     scheduler.Process();
 
     int failed = 0;
+    // The first file that could not be written and why, under the name it was to take.
+    QString failedFile, failedReason;
     for (const CAlignmentThread* job : scheduler.m_vecThreads)
     {
-        if (job->m_iResult != 0)
-            ++failed;
+        if (job->m_iResult == 0)
+            continue;
+        ++failed;
+        if (failedFile.isEmpty())
+        {
+            failedFile = job->m_strFailedFile;
+            if (failedFile.endsWith(Pending(QString())))
+                failedFile.chop(Pending(QString()).size());
+            failedReason = job->m_strFailure;
+        }
     }
     // Only a complete set of files replaces the previous one: within a project save the commit renames
     // them together with every other file of the project, else they are renamed here.
@@ -270,11 +288,15 @@ bool CExposureSeries::SaveProject(QSettings& settings, const QString& dataFolder
     }
     else
     {
-        for (int k = 0; k < failed; ++k)
-            host->AddMessage(9,
-                             tr("Dateifehler:") + QStringLiteral(" ") +
-                                 tr("Eine Datei konnte nicht geschrieben werden"),
-                             2, -1.0f);
+        // One message for the save: the first file that failed, with the system's reason where it gave
+        // one (the others mostly fail for the same reason).
+        const QString what = failedFile.isEmpty()
+                                 ? tr("Eine Datei konnte nicht geschrieben werden")
+                                 : ShownNames::Path(failedFile) +
+                                       (failedReason.isEmpty() ? QString() : QStringLiteral(": ") + failedReason);
+        host->AddMessage(9, tr("Dateifehler:") + QStringLiteral(" ") + what, 2, -1.0f);
+        if (commit && !failedFile.isEmpty())
+            commit->NoteFailure(failedFile, failedReason);
     }
     std::printf("%11.4f ms Save Project time\n", MP_UI_CalcTimeDifference(t0));
     return failed == 0;

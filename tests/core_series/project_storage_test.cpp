@@ -313,7 +313,11 @@ TEST_F(ProjectStorage, FailedSaveKeepsThePreviousProject)
     second->SaveProject(*settings, data);
     settings->sync();
     EXPECT_FALSE(Messages(9).contains(QStringLiteral("Projekt gespeichert")));
-    EXPECT_TRUE(Messages(9).contains(QStringLiteral("Dateifehler: Eine Datei konnte nicht geschrieben werden")));
+    // One message for the failed save: the file, under the name it was to take, and the system's reason.
+    const QStringList fileErrors = Messages(9).filter(QStringLiteral("Dateifehler:"));
+    ASSERT_EQ(fileErrors.size(), 1) << fileErrors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(fileErrors[0].contains(QStringLiteral("MWMap0001.dat: ") + QString::fromLocal8Bit(std::strerror(EISDIR))))
+        << fileErrors[0].toStdString();
     EXPECT_EQ(LevelOf(QStringLiteral("Dateifehler:")), 2);
     QDir(data).rmdir("MWMap0001.dat.part");
 
