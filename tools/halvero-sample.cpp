@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include "lib/sample_writer.h"
+#include "lib/tool_console.h"
 #include "lib/tool_files.h"
 
 namespace
@@ -139,6 +140,7 @@ int ParseArguments(const QStringList& args, SSettings* s)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    ToolConsole::QuietImageLibraries();
     SSettings s;
     const int parsed = ParseArguments(QCoreApplication::arguments(), &s);
     if (parsed != 0)

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "fifo_support.h"
+#include "folder_snapshot.h"
 #include "project/CProjectFile.h"
 #include "project_support.h"
 
@@ -29,33 +30,7 @@ bool MakeLink(const QString& text, const QString& at)
     return ::symlink(QFile::encodeName(text).constData(), QFile::encodeName(at).constData()) == 0;
 }
 
-// Every entry below the folder by its kind: a file's bytes, a link's text, a FIFO or a folder as such.
-// Links are not followed and FIFOs not opened.
-QMap<QString, QByteArray> Snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> m;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-    {
-        const QString path = it.next();
-        const QString name = QDir(folder).relativeFilePath(path);
-        struct stat st;
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-            continue;
-        if (S_ISLNK(st.st_mode))
-            m.insert(name, "link to " + QFile::encodeName(QFileInfo(path).symLinkTarget()));
-        else if (S_ISFIFO(st.st_mode))
-            m.insert(name, "fifo");
-        else if (S_ISDIR(st.st_mode))
-            m.insert(name, "folder");
-        else if (st.st_size > (1 << 20))
-            m.insert(name, "large file of " + QByteArray::number(qint64(st.st_size)));
-        else
-            m.insert(name, ReadAll(path));
-    }
-    return m;
-}
+using TestSupport::FolderSnapshot;
 
 class ProjectJournal : public ::testing::Test
 {
@@ -159,7 +134,7 @@ TEST_F(ProjectJournal, JournalsNamingAnythingButWhatASaveStagesAreRefusedAndLeft
         c.make();
         if (HasFatalFailure())
             return;
-        const QMap<QString, QByteArray> work = Snapshot(m_pWork->path()), elsewhere = Snapshot(m_pOutside->path());
+        const QMap<QString, QByteArray> work = FolderSnapshot(m_pWork->path()), elsewhere = FolderSnapshot(m_pOutside->path());
         CProjectFile::SCheck check;
         EXPECT_TRUE(TestSupport::ReturnsWithoutAWriter({Journal()}, [&] { check = CProjectFile::Check(m_path); }));
         EXPECT_EQ(check.eResult, CProjectFile::ECheck::Damaged);
@@ -175,8 +150,8 @@ TEST_F(ProjectJournal, JournalsNamingAnythingButWhatASaveStagesAreRefusedAndLeft
             saved = CProjectFile::Save(m_path, WithSeries(*series));
         }));
         EXPECT_EQ(saved, CProjectFile::ESave::CommitFailed);
-        EXPECT_TRUE(Snapshot(m_pWork->path()) == work);
-        EXPECT_TRUE(Snapshot(m_pOutside->path()) == elsewhere);
+        EXPECT_TRUE(FolderSnapshot(m_pWork->path()) == work);
+        EXPECT_TRUE(FolderSnapshot(m_pOutside->path()) == elsewhere);
     }
 }
 
@@ -186,12 +161,12 @@ TEST_F(ProjectJournal, SaveThroughALinkedDataFolderIsRefused)
 {
     const QString other = Work("Other.lumivexProject");
     ASSERT_TRUE(MakeLink(m_pOutside->path(), Work("Other.lumivexdata")));
-    const QMap<QString, QByteArray> elsewhere = Snapshot(m_pOutside->path());
+    const QMap<QString, QByteArray> elsewhere = FolderSnapshot(m_pOutside->path());
     {
         auto series = MakeSeries(2, 11);
         EXPECT_EQ(CProjectFile::Save(other, WithSeries(*series)), CProjectFile::ESave::CommitFailed);
     }
     EXPECT_FALSE(QFileInfo::exists(other));
     EXPECT_FALSE(QFileInfo::exists(CProjectCommit::JournalPath(other)));
-    EXPECT_TRUE(Snapshot(m_pOutside->path()) == elsewhere);
+    EXPECT_TRUE(FolderSnapshot(m_pOutside->path()) == elsewhere);
 }

@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "folder_snapshot.h"
+
 #include "project/CProjectFile.h"
 #include "project/CUndoPoint.h"
 #include "project_support.h"
@@ -203,24 +205,7 @@ TEST(UndoPoint, FailedSaveKeepsTheOlderPoint)
 
 namespace undo_point_test
 {
-// Every entry below the folder, with its content for files ("<dir>" for folders, "-> text" for links).
-QMap<QString, QByteArray> Tree(const QString& root)
-{
-    QMap<QString, QByteArray> tree;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-    {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        const QString name = QDir(root).relativeFilePath(path);
-        tree[name] = info.isSymLink() ? "-> " + QFile::encodeName(info.symLinkTarget())
-                     : info.isDir()   ? QByteArray("<dir>")
-                     : info.isFile()  ? ReadAll(path)
-                                      : QByteArray("<other>");
-    }
-    return tree;
-}
+using TestSupport::FolderSnapshot;
 
 bool Link(const QString& target, const QString& at)
 {
@@ -238,7 +223,7 @@ TEST(UndoPoint, APointsFolderIsNeverReachedThroughALink)
     ASSERT_TRUE(QDir().mkpath(user) && QDir().mkpath(outside + "/undo.lumivexdata"));
     WriteAll(outside + "/undo.lumivexProject", "the user's own file");
     WriteAll(outside + "/undo.lumivexProject.commit", "halvero-commit 1\nR undo.lumivexProject\nend 1\n");
-    const QMap<QString, QByteArray> before = Tree(outside);
+    const QMap<QString, QByteArray> before = FolderSnapshot(outside);
     auto series = MakeSeries(2, 5, 24, 16);
     const std::vector<unsigned short> result = Uniform(64, 48);
     const CUndoPoint::SPictures pictures = CUndoPoint::MakePictures(result.data(), 64, 48, 64, 48, 0, "now");
@@ -258,15 +243,15 @@ TEST(UndoPoint, APointsFolderIsNeverReachedThroughALink)
         SCOPED_TRACE(c.name);
         const QString folder = CUndoPoint::Folder(user, 0);
         ASSERT_TRUE(c.make(folder));
-        const QMap<QString, QByteArray> mine = Tree(user);
+        const QMap<QString, QByteArray> mine = FolderSnapshot(user);
         QString failed, problem;
         EXPECT_EQ(CUndoPoint::Save(folder, WithSeries(*series), pictures, &failed, &problem),
                   CProjectFile::ESave::NotWritable);
         EXPECT_EQ(failed, folder);
         EXPECT_TRUE(problem.contains(c.told) && problem.contains("temp0")) << problem.toStdString();
         EXPECT_FALSE(CUndoPoint::Recover(folder));
-        EXPECT_EQ(Tree(outside), before);
-        EXPECT_EQ(Tree(user), mine);
+        EXPECT_EQ(FolderSnapshot(outside), before);
+        EXPECT_EQ(FolderSnapshot(user), mine);
         ASSERT_TRUE(QFile::remove(folder));
     }
     // A point's folder that is missing is made; a folder is used as it is.
@@ -284,7 +269,7 @@ TEST(UndoPoint, AFolderSwappedForALinkWhileSavingLeadsNowhereElse)
     const QString user = dir.filePath("user"), outside = dir.filePath("outside");
     ASSERT_TRUE(QDir().mkpath(user) && QDir().mkpath(outside));
     WriteAll(outside + "/undo.png", "the user's picture");
-    const QMap<QString, QByteArray> before = Tree(outside);
+    const QMap<QString, QByteArray> before = FolderSnapshot(outside);
     const QString folder = CUndoPoint::Folder(user, 2);
     const QString moved = user + "/moved";
     std::atomic<int> operations{0};
@@ -301,7 +286,7 @@ TEST(UndoPoint, AFolderSwappedForALinkWhileSavingLeadsNowhereElse)
     CProjectCommit::sm_fileOperationHook = nullptr;
     ASSERT_TRUE(swapped);
     EXPECT_EQ(saved, CProjectFile::ESave::Saved);
-    EXPECT_EQ(Tree(outside), before);
+    EXPECT_EQ(FolderSnapshot(outside), before);
     EXPECT_TRUE(QFileInfo(moved + "/undo.lumivexProject").isFile());
     EXPECT_TRUE(QFileInfo(moved + "/undo.lumivexdata/CMap0001.dat").isFile());
     EXPECT_EQ(ReadAll(moved + "/undo.dat").size(), 115200);

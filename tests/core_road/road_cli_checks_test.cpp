@@ -46,10 +46,7 @@ bool CliWriteFile(const QString& path, const QByteArray& bytes)
 
 std::vector<QByteArray> CliBytes(const QStringList& args)
 {
-    std::vector<QByteArray> out;
-    for (const QString& a : args)
-        out.push_back(QFile::encodeName(a));
-    return out;
+    return RoadTest::ArgBytes(args);
 }
 
 // Files of a folder the batch may have written (hidden temporaries included), without the runner's

@@ -139,5 +139,14 @@ inline SRawRun RunRaw(const QByteArray& program, const std::vector<QByteArray>& 
     return r;
 }
 
+// Arguments as the bytes a program is handed (names need not be UTF-8).
+inline std::vector<QByteArray> ArgBytes(const QStringList& args)
+{
+    std::vector<QByteArray> bytes;
+    for (const QString& a : args)
+        bytes.push_back(QFile::encodeName(a));
+    return bytes;
+}
+
 using TestSupport::WriteSampleBracket;
 } // namespace RoadTest

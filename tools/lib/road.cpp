@@ -112,6 +112,13 @@ int Fail(const char* format, const QString& what = QString())
     return 1;
 }
 
+// A result the writer could not write: the file and the system's reason, in one line.
+int WriteFailed(const QString& path)
+{
+    const MP::SFileCheck why = CResultWriter::LastFailure();
+    return Fail("cannot write %s", why.Ok() ? path : path + QStringLiteral(": ") + ToolFiles::Reason(why));
+}
+
 void Step(double ms, const char* name)
 {
     ToolConsole::Print("%11.4f ms %s\n", ms, name);
@@ -318,7 +325,7 @@ int ParseArguments(const QStringList& args, SOptions* o)
     if (!o->strProject.isEmpty())
     {
         const QString option = QStringLiteral("--project");
-        outputs.append({option, o->strProject, ToolFiles::EOutput::FileMadeFolders, QStringLiteral("the project "), QString()});
+        outputs.append({option, o->strProject, ToolFiles::EOutput::ProjectFile, QStringLiteral("the project "), QString()});
         outputs.append({option, CProjectFile::DataFolderOf(o->strProject), ToolFiles::EOutput::DataFolder,
                         QStringLiteral("the project's data folder "), QString()});
         outputs.append({option, CProjectLock::LockPath(o->strProject), ToolFiles::EOutput::LockFile,
@@ -363,9 +370,11 @@ public:
             static const char* const levels[] = {"", "warning: ", "error: "};
             const char* prefix = level >= 0 && level <= 2 ? levels[level] : "";
             QMutexLocker lock(&m_printMutex);
+            // A failed write (the writer's category 4, the project's 9) the road names itself, with
+            // the file and the reason, in one line.
             if (m_bVerbose)
                 ToolConsole::Print("  [%9.1f ms] %s%s\n", Now(), prefix, text.toUtf8().constData());
-            else if (level >= 2)
+            else if (level >= 2 && category != 4 && category != 9)
                 std::fprintf(stderr, "halvero-road: %s%s\n", prefix, text.toUtf8().constData());
         }
         CHeadlessHostServices::AddMessage(category, text, level, progress);
@@ -572,7 +581,7 @@ int RunRoad(const SOptions& o, CRoadHost* host)
                                                      nullptr, 0, &series);
         Step(MP_UI_CalcTimeDifference(t), "Float fusion and saving the float image");
         if (!ok)
-            return Fail("cannot write %s", o.strFloatOut);
+            return WriteFailed(o.strFloatOut);
         Wrote(o.strFloatOut);
     }
 
@@ -585,8 +594,15 @@ int RunRoad(const SOptions& o, CRoadHost* host)
         const CProjectFile::ESave saved = CProjectFile::Save(o.strProject, request, &failed, &problem);
         Step(MP_UI_CalcTimeDifference(t), "Saving the project");
         if (saved != CProjectFile::ESave::Saved)
-            return Fail("cannot write the project %s", (failed.isEmpty() ? o.strProject : failed) +
-                                                           (problem.isEmpty() ? QString() : QStringLiteral(": ") + problem));
+        {
+            // The project, then the file of it that failed (when another) and the reason.
+            QString what = o.strProject;
+            if (!failed.isEmpty() && failed != o.strProject)
+                what += QStringLiteral(": ") + failed;
+            if (!problem.isEmpty())
+                what += QStringLiteral(": ") + problem;
+            return Fail("cannot write the project %s", what);
+        }
         Wrote(o.strProject);
     }
 
@@ -654,7 +670,7 @@ int RunRoad(const SOptions& o, CRoadHost* host)
                                                      static_cast<int>(h), MasterPath(series), nullptr, 0, &series);
         Step(MP_UI_CalcTimeDifference(t), "Saving the result");
         if (!ok)
-            return Fail("cannot write %s", o.strOut);
+            return WriteFailed(o.strOut);
         Wrote(o.strOut);
     }
     Step(MP_UI_CalcTimeDifference(total), "Whole road");
@@ -679,6 +695,8 @@ int Run(const SOptions& o)
     SetHostServices(&host);
     // Both passes: the preview pass and the full-size pass.
     COptions::getInstance()->m_bPreviewMode = false;
+    // A write past the file size limit fails and is told, instead of ending the road.
+    MP::IgnoreFileSizeSignal();
     int result = 0;
     if (o.bOpenCL && !SetUpOpenCL())
         result = Fail("no OpenCL CPU device could be set up");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,9 @@
 
 #include <FreeImage.h>
 
+#include "io/CResultWriter.h"
+#include "lib/tool_files.h"
+#include "runtime/MP_files.h"
 #include "sample_scene.h"
 
 namespace SampleWriter
@@ -206,15 +210,18 @@ bool AttachExif(FIBITMAP* bm, const QByteArray& block)
     return ok;
 }
 
-// FreeImage writes no EXIF into TIFF files: exiftool adds the tags (arguments, no shell).
-bool TagTiff(const QString& path, int timeDenominator, const QByteArray& dateTime)
+// FreeImage writes no EXIF into TIFF files: exiftool writes the file with the tags added as a new
+// file, tagged, which it never lets replace anything (-o refuses a name that is taken). Arguments, no
+// shell.
+bool TagTiff(const QByteArray& file, const QByteArray& tagged, int timeDenominator, const QByteArray& dateTime)
 {
     QProcess p;
     p.start(QStringLiteral("exiftool"),
-            {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
-             QStringLiteral("-ExposureTime=1/%1").arg(timeDenominator), QStringLiteral("-FNumber=8"),
-             QStringLiteral("-ISO=100"), QStringLiteral("-DateTimeOriginal=") + QString::fromLatin1(dateTime),
-             QStringLiteral("-ModifyDate=") + QString::fromLatin1(dateTime), QStringLiteral("--"), path});
+            {QStringLiteral("-q"), QStringLiteral("-ExposureTime=1/%1").arg(timeDenominator),
+             QStringLiteral("-FNumber=8"), QStringLiteral("-ISO=100"),
+             QStringLiteral("-DateTimeOriginal=") + QString::fromLatin1(dateTime),
+             QStringLiteral("-ModifyDate=") + QString::fromLatin1(dateTime), QStringLiteral("-o"),
+             QFile::decodeName(tagged), QStringLiteral("--"), QFile::decodeName(file)});
     if (!p.waitForFinished(120000))
     {
         p.kill();
@@ -222,6 +229,54 @@ bool TagTiff(const QString& path, int timeDenominator, const QByteArray& dateTim
         return false;
     }
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+MP::SFileCheck Failure(int error)
+{
+    return MP::SFileCheck{MP::EFileCheck::Failed, error, 0};
+}
+
+// Writes one frame as the path's new content, as the road writes its results: into a fresh temporary
+// beside it, which then takes the name. A kill leaves the old file whole (and its temporary, which the
+// next write into the folder removes); a hard or symbolic link at the name is replaced, never written
+// through. Ok, or why the file was not written.
+MP::SFileCheck WriteFrame(FIBITMAP* bm, FREE_IMAGE_FORMAT fif, int flags, const QString& path, bool tagTiff,
+                          int timeDenominator, const QByteArray& dateTime)
+{
+    const QByteArray name = QFile::encodeName(path);
+    MP::SFileCheck check;
+    std::string temporary = MP::ReserveTemporary(name.constData(), &check);
+    if (temporary.empty())
+        return check.Ok() ? Failure(EIO) : check;
+    check = CResultWriter::SaveIntoTemporary(fif, bm, QByteArray::fromStdString(temporary), flags);
+    if (check.Ok() && tagTiff)
+    {
+        // A second fresh name beside it, freed for exiftool's new file.
+        std::string tagged = MP::ReserveTemporary(name.constData(), &check);
+        if (!tagged.empty())
+        {
+            MP::RemoveTemporary(tagged.c_str());
+            if (!TagTiff(QByteArray::fromStdString(temporary), QByteArray::fromStdString(tagged), timeDenominator,
+                         dateTime))
+                check = Failure(EIO);
+        }
+        else if (check.Ok())
+            check = Failure(EIO);
+        MP::RemoveTemporary(temporary.c_str());
+        if (!check.Ok())
+        {
+            if (!tagged.empty())
+                MP::RemoveTemporary(tagged.c_str());
+            return check;
+        }
+        temporary = tagged;
+    }
+    if (!check.Ok())
+    {
+        MP::RemoveTemporary(temporary.c_str());
+        return check;
+    }
+    return MP::ReplaceWithTemporary(name.constData(), temporary.c_str());
 }
 
 const SFrame* FirstFrame(const SSettings& s)
@@ -259,8 +314,13 @@ bool Write(const SSettings& s, QVector<SWritten>* written, QString* error)
             *error = what;
         return false;
     };
+    errno = 0;
     if (!QDir().mkpath(s.strFolder))
-        return fail(QStringLiteral("cannot create the folder ") + s.strFolder);
+    {
+        const int error = errno;
+        return fail(QStringLiteral("cannot create the folder ") + s.strFolder +
+                    (error != 0 ? QStringLiteral(": ") + ToolFiles::Reason(Failure(error)) : QString()));
+    }
 
     const std::vector<SRgb> still = Render(s, false);
     const bool moves = s.fShiftX != 0.0f || s.fShiftY != 0.0f || s.fTurn != 0.0f || s.fZoom != 0.0f;
@@ -277,19 +337,18 @@ bool Write(const SSettings& s, QVector<SWritten>* written, QString* error)
         const QByteArray dateTime =
             s.bCaptureTimes ? QByteArray("2026:06:21 12:00:0") + QByteArray::number(second++) : QByteArray();
         const QString path = PathOf(s, f);
-        const QByteArray name = QFile::encodeName(path);
-        bool ok = false;
+        MP::SFileCheck check;
         if (s.bTiff)
-            ok = FreeImage_Save(FIF_TIFF, bm, name.constData(), TIFF_DEFAULT) != 0 &&
-                 TagTiff(path, f.timeDenominator, dateTime);
+            check = WriteFrame(bm, FIF_TIFF, TIFF_DEFAULT, path, true, f.timeDenominator, dateTime);
         else if (s.bPng)
-            ok = FreeImage_Save(FIF_PNG, bm, name.constData(), PNG_DEFAULT) != 0;
+            check = WriteFrame(bm, FIF_PNG, PNG_DEFAULT, path, false, 0, QByteArray());
+        else if (AttachExif(bm, ExifBlock(f.timeDenominator, dateTime)))
+            check = WriteFrame(bm, FIF_JPEG, JPEG_QUALITYSUPERB, path, false, 0, QByteArray());
         else
-            ok = AttachExif(bm, ExifBlock(f.timeDenominator, dateTime)) &&
-                 FreeImage_Save(FIF_JPEG, bm, name.constData(), JPEG_QUALITYSUPERB) != 0;
+            check = Failure(ENOMEM);
         FreeImage_Unload(bm);
-        if (!ok)
-            return fail(QStringLiteral("cannot write ") + path);
+        if (!check.Ok())
+            return fail(QStringLiteral("cannot write %1: %2").arg(path, ToolFiles::Reason(check)));
         if (written)
             written->append({path, f.ev, f.timeDenominator});
     }

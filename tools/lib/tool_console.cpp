@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <tiffio.h>
+
 #include "host/COptions.h"
 
 namespace ToolConsole
@@ -25,6 +27,12 @@ bool AsksVerbose(const QStringList& args)
     return false;
 }
 
+void QuietImageLibraries()
+{
+    TIFFSetErrorHandler(nullptr);
+    TIFFSetWarningHandler(nullptr);
+}
+
 void Begin(bool verbose)
 {
     // The editor's source texts are German; the tools speak English. (A tool without an application
@@ -32,6 +40,8 @@ void Begin(bool verbose)
     static QTranslator english;
     if (QCoreApplication::instance() && COptions::LoadTranslation(&english, QStringLiteral("en_GB")))
         QCoreApplication::installTranslator(&english);
+    if (!verbose)
+        QuietImageLibraries();
     if (verbose || g_out)
         return;
     std::fflush(stdout);

@@ -19,6 +19,11 @@ bool AsksVerbose(const QStringList& args);
 // nowhere while the tool's own lines keep the user's standard output.
 void Begin(bool verbose);
 
+// The image libraries' own lines on standard error ("TIFFAppendToStrip: Write error ...") go: the tool
+// names every failed read or write itself, in one line with the file and the reason. Begin does it
+// without verbose.
+void QuietImageLibraries();
+
 // The stream of the tool's own lines: the user's standard output (standard output itself before Begin,
 // and in the tests that call a tool's body in process).
 FILE* Out();

@@ -144,7 +144,7 @@ bool NearestExisting(const QByteArray& name, QByteArray* existing, QByteArray* r
 QByteArray WhereWritten(const SOutput& o)
 {
     const QByteArray name = ImageGuard::EncodeFileName(o.strPath);
-    const bool file = o.eKind == EOutput::File || o.eKind == EOutput::FileMadeFolders;
+    const bool file = o.eKind == EOutput::File || o.eKind == EOutput::FileMadeFolders || o.eKind == EOutput::ProjectFile;
     if (file)
     {
         std::string target;
@@ -175,6 +175,11 @@ QString ShownName(const SOutput& o)
     return o.strShown.isEmpty() ? o.strPath : o.strShown;
 }
 } // namespace
+
+QString Reason(const MP::SFileCheck& check)
+{
+    return CheckReason(check);
+}
 
 QString InputProblem(const QString& path)
 {
@@ -256,7 +261,15 @@ QString OutputProblem(const SOutput& o)
         if (!c.Ok())
             return CheckReason(c);
         // The temporary goes beside the target: its folder takes new names.
-        return FolderWriteProblem(ParentOf(QByteArray::fromStdString(target)));
+        const QString folderProblem = FolderWriteProblem(ParentOf(QByteArray::fromStdString(target)));
+        if (!folderProblem.isEmpty())
+            return folderProblem;
+        // The temporary takes the permissions of the file it replaces, and the writer opens it again
+        // to write: a file this user may not write is not replaced.
+        struct stat st;
+        if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(target.c_str(), W_OK) != 0)
+            return SystemReason(errno);
+        return QString();
     }
     case EOutput::Folder:
         return FolderWriteProblem(Trimmed(name));
@@ -275,14 +288,18 @@ QString OutputProblem(const SOutput& o)
                 return problem;
             return FolderWriteProblem(existing);
         }
-        // A data folder is written through a link only when it stays in the folder beside it.
+        // A project's save reaches its data folder without following a link.
         if (o.eKind == EOutput::DataFolder && S_ISLNK(st.st_mode))
-        {
-            const QByteArray real = RealBytes(folder);
-            if (!real.isEmpty() && ParentOf(real) != RealBytes(ParentOf(folder)))
-                return CheckReason(MP::SFileCheck{MP::EFileCheck::LinkOutside, 0, 0});
-        }
+            return QStringLiteral("a symbolic link, not a folder (not followed)");
         return FolderWriteProblem(folder);
+    }
+    case EOutput::ProjectFile:
+    {
+        const MP::SFileCheck c = MP::CheckRegularFile(name.constData(), false);
+        if (c.eResult != MP::EFileCheck::Missing && !c.Ok())
+            return c.eResult == MP::EFileCheck::Link ? QStringLiteral("a symbolic link, not a regular file (not followed)")
+                                                     : CheckReason(c);
+        return FolderWriteProblem(ParentOf(name));
     }
     case EOutput::LockFile:
     {

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "runtime/MP_files.h"
+
 namespace ToolFiles
 {
 // Why the input file cannot be read: "not found", "a folder, not a file", "not a regular file",
@@ -22,6 +24,10 @@ QString SameFileAmong(const QString& path, const QStringList& files);
 // exist or holds none of them.
 QString FileInsideFolder(const QString& folder, const QStringList& files);
 
+// Why a check refused or a write failed, in words for the terminal (the system's reason where it gives
+// one); empty for Ok.
+QString Reason(const MP::SFileCheck& check);
+
 // What a tool writes, as its writer will write it.
 enum class EOutput
 {
@@ -29,7 +35,10 @@ enum class EOutput
     FileMadeFolders, // the same, the missing folders on its way made first
     Folder,          // files are put into it; it must exist
     MadeFolder,      // files are put into it; made (with its parents) when missing
-    DataFolder,      // a MadeFolder whose content the run rewrites: nothing else of the run lies in it
+    DataFolder,      // a MadeFolder whose content the run rewrites: nothing else of the run lies in it;
+                     // reached without a symbolic link
+    ProjectFile,     // a file whose save renames its own name: missing or a regular file, no symbolic
+                     // link; its folder must exist
     LockFile         // a lock file beside another output: missing or a regular file of its own
 };
 
