@@ -596,12 +596,23 @@ TEST_F(UndoPoints, TheFilmTypeComesBackWithTheProjectAndTheUndoPoint)
     HDRSlider* grain = dock->m_pFilmTypeGrainSlider;
     ASSERT_TRUE(films->isVisible());
     ASSERT_EQ(films->currentIndex(), 0);
+    // The film's intensity and grain show with its list, whole within the dock's width.
+    for (HDRSlider* slider : {intensity, grain})
+    {
+        ASSERT_TRUE(slider->isVisible());
+        ASSERT_TRUE(slider->Bar()->isVisible());
+        EXPECT_LE(slider->width(), 285);
+        EXPECT_TRUE(dock->m_pFilmTypeGroupBox->rect().contains(
+            QRect(slider->mapTo(dock->m_pFilmTypeGroupBox, QPoint()), slider->size())));
+    }
     // A bar takes one key press in 100 ms (a held key's repeats would flood the renders); the user's
     // presses here come faster than a hand's, and each must count.
     intensity->Bar()->m_dKeyDelay = 0.0;
     grain->Bar()->m_dKeyDelay = 0.0;
     // No film type (the reset button), and the user's film: "Farbe - Diafilm brillant" (past the
-    // separator), a weaker intensity, more grain. Each gives the picture it renders.
+    // separator), a weaker intensity (a click on the bar's first third), more grain (a key). Each gives
+    // the picture it renders; with `steps`, also the pictures of the entry alone and after the
+    // intensity, for a look at what each slider does.
     const auto noFilm = [&]
     {
         if (dock->m_pFilmTypeResetButton->isEnabled())
@@ -609,26 +620,36 @@ TEST_F(UndoPoints, TheFilmTypeComesBackWithTheProjectAndTheUndoPoint)
         EXPECT_EQ(films->currentIndex(), 0);
         return picture();
     };
-    const auto userFilm = [&]
+    std::vector<unsigned short> entryOnly, weaker;
+    const auto userFilm = [&](bool steps = false)
     {
         films->setFocus();
         QTest::keyClick(films, Qt::Key_Down);
         EXPECT_EQ(films->currentText(), QStringLiteral("Farbe - Diafilm brillant"));
-        intensity->Bar()->setFocus();
-        QTest::keyClick(intensity->Bar(), Qt::Key_Left);
+        if (steps)
+            entryOnly = picture();
+        QTest::mouseClick(intensity->Bar(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(intensity->Bar()->width() * 3 / 10, intensity->Bar()->height() / 2));
+        if (steps)
+            weaker = picture();
         grain->Bar()->setFocus();
         QTest::keyClick(grain->Bar(), Qt::Key_Right);
         return picture();
     };
     const std::vector<unsigned short> plain = noFilm();
     ASSERT_FALSE(plain.empty());
-    const std::vector<unsigned short> film = userFilm();
+    const std::vector<unsigned short> film = userFilm(true);
     const int intensityValue = intensity->GetValueInt();
     const int grainValue = grain->GetValueInt();
-    ASSERT_LT(intensityValue, 100);
-    ASSERT_GT(grainValue, grain->GetCenterValueInt());
+    ASSERT_GT(intensityValue, 20);
+    ASSERT_LT(intensityValue, 40);
+    ASSERT_EQ(grainValue, grain->GetCenterValueInt() + 10);
     ASSERT_EQ(film.size(), plain.size());
-    ASSERT_NE(film, plain);
+    ASSERT_NE(entryOnly, plain);
+    EXPECT_NE(weaker, entryOnly) << "the intensity changes the picture";
+    EXPECT_NE(film, weaker) << "the grain changes the picture";
+    window_grab_support::GrabInto(QStringLiteral("ui_documents"), dock->m_pContentWidget,
+                                  QStringLiteral("film_type_sliders"));
     noFilm();
 
     // After a reload: the list's entry, the two sliders and what a render reads; the picture against

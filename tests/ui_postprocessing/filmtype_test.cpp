@@ -79,6 +79,21 @@ protected:
         return Build();
     }
 
+    // The panel as the user opens it: expert mode, then its section's header; the panel shows whole.
+    void OpenFilmSection()
+    {
+        Show();
+        QTest::mouseClick(m_dock->m_pExpertModeButton, Qt::LeftButton);
+        HDRCollapsible* section = m_dock->m_apLookCollapsibles[1];
+        if (!section->IsOpened())
+            QTest::mouseClick(section->m_pHeader, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        for (QWidget* part : {static_cast<QWidget*>(Combo()), static_cast<QWidget*>(m_dock->m_pFilmTypeResetButton),
+                              static_cast<QWidget*>(m_dock->m_pFilmTypePreButton),
+                              static_cast<QWidget*>(m_dock->m_pFilmTypeIntensitySlider),
+                              static_cast<QWidget*>(m_dock->m_pFilmTypeGrainSlider)})
+            EXPECT_TRUE(part->isVisible()) << part->metaObject()->className();
+    }
     GUI::CComboBox* Combo() const { return m_dock->m_pFilmTypeComboBox; }
     QStringList Items() const
     {
@@ -302,8 +317,7 @@ TEST_F(FilmType, AMalformedFileIsReportedAndLeavesTheComboEmpty)
 TEST_F(FilmType, BeforeAfterSwitchRendersOnlyWithAFilmType)
 {
     BuildWith(Type(QStringLiteral("Keiner")) + Type(QStringLiteral("Eins")));
-    Show();
-    m_dock->m_pFilmTypeGroupBox->show();
+    OpenFilmSection();
     // Film type 0: the engine setting flips, nothing renders.
     QTest::mouseClick(m_dock->m_pFilmTypePreButton, Qt::LeftButton);
     EXPECT_TRUE(Modes().bFilmTypeAfter);
@@ -315,8 +329,6 @@ TEST_F(FilmType, BeforeAfterSwitchRendersOnlyWithAFilmType)
     EXPECT_FALSE(Modes().bFilmTypeAfter);
     EXPECT_FALSE(m_dock->m_pFilmTypePostButton->isChecked());
     EXPECT_EQ(m_renders, 1);
-    m_dock->m_pFilmTypeIntensitySlider->show();
-    m_dock->m_pFilmTypeGrainSlider->show();
     const QString folder =
         QCoreApplication::applicationDirPath() + QStringLiteral("/ui_postprocessing-grabs");
     QDir().mkpath(folder);
@@ -529,11 +541,7 @@ TEST_F(FilmType, AProjectKeepsTheFilmValuesAndReopensWithThem)
 {
     BuildWith(Type(QStringLiteral("Keiner")) + Type(QStringLiteral("Separator")) +
               Type(QStringLiteral("Körnig"), QStringLiteral("grainstrength=\"0.3\" brightness=\"0.6\"")));
-    Show();
-    m_dock->m_pFilmTypeGroupBox->show();
-    m_dock->m_pFilmTypeIntensitySlider->show();
-    m_dock->m_pFilmTypeGrainSlider->show();
-    QCoreApplication::processEvents();
+    OpenFilmSection();
 
     // The user's film: the type, a weaker intensity, more grain, after the effects.
     Combo()->setFocus();

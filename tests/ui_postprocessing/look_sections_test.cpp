@@ -2,6 +2,7 @@
 // "collapsibles.ini", hidden in finishing mode, the web animation area hidden in both modes; and what
 // each panel does to the rendered picture.
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QDir>
 #include <QPushButton>
@@ -96,6 +97,9 @@ TEST_F(LookSections, ExpertModeShowsThePanelsInFoldedSectionsThatRememberTheirSt
     ClickHeader(1);
     EXPECT_FALSE(m_dock->m_pGreyScaleGroupBox->isVisible());
     EXPECT_TRUE(m_dock->m_pFilmTypeGroupBox->isVisible());
+    // The film's intensity and grain show with its list.
+    EXPECT_TRUE(m_dock->m_pFilmTypeIntensitySlider->isVisible());
+    EXPECT_TRUE(m_dock->m_pFilmTypeGrainSlider->isVisible());
     m_dock->CollapsiblesFromSettings();
     EXPECT_TRUE(Section(0)->IsOpened());
     EXPECT_FALSE(Section(1)->IsOpened());
@@ -341,9 +345,15 @@ TEST_F(LookSections, ExpertDockInThreeLanguages)
         const char* expert;
         const char* finish;
         const char* grey;
-    } languages[] = {{"de_DE", "Experte", "Finalisieren", "Grauwandlung"},
-                     {"en_GB", "Expert", "Finish", "Black and white"},
-                     {"fr_FR", "Expert", "Finaliser", "Conversion en niveaux de gris"}};
+        // The film's two sliders: name, left and right end each.
+        const char* intensity[3];
+        const char* grain[3];
+    } languages[] = {{"de_DE", "Experte", "Finalisieren", "Grauwandlung", {"Intensität", "schwach", "stark"},
+                      {"Körnung", "gering", "hoch"}},
+                     {"en_GB", "Expert", "Finish", "Black and white", {"Intensity", "weak", "strong"},
+                      {"Grain", "low", "high"}},
+                     {"fr_FR", "Expert", "Finaliser", "Conversion en niveaux de gris",
+                      {"Intensité", "faible", "fort"}, {"Grain", "faible", "élevé"}}};
     for (const auto& l : languages)
     {
         SCOPED_TRACE(l.language);
@@ -369,6 +379,36 @@ TEST_F(LookSections, ExpertDockInThreeLanguages)
             // The title fits its header.
             QLabel* title = Section(i)->m_pTitleLabel;
             EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width()) << i;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // The film panel with its sliders: within its section's width, each slider whole inside the
+        // panel, every caption in the language and whole in its label.
+        QGroupBox* film = m_dock->m_pFilmTypeGroupBox;
+        EXPECT_LE(film->width(), 285);
+        EXPECT_TRUE(Section(1)->rect().contains(QRect(film->mapTo(Section(1), QPoint()), film->size())));
+        const struct
+        {
+            HDRSlider* slider;
+            const char* const* texts;
+        } sliders[] = {{m_dock->m_pFilmTypeIntensitySlider, l.intensity}, {m_dock->m_pFilmTypeGrainSlider, l.grain}};
+        for (const auto& s : sliders)
+        {
+            ASSERT_TRUE(s.slider->isVisible());
+            EXPECT_TRUE(film->rect().contains(QRect(s.slider->mapTo(film, QPoint()), s.slider->size())));
+            QStringList shown;
+            for (QLabel* label : s.slider->findChildren<QLabel*>())
+            {
+                if (!label->isVisibleTo(s.slider) || label->text().trimmed().isEmpty())
+                    continue;
+                shown << label->text();
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                    << label->text().toStdString();
+                EXPECT_TRUE(s.slider->rect().contains(QRect(label->mapTo(s.slider, QPoint()), label->size())))
+                    << label->text().toStdString();
+            }
+            for (int t = 0; t < 3; ++t)
+                EXPECT_TRUE(shown.contains(QString::fromUtf8(s.texts[t])))
+                    << s.texts[t] << " in " << shown.join(QLatin1Char('|')).toStdString();
         }
         window_grab_support::GrabInto(QStringLiteral("ui_postprocessing-grabs"), m_dock->m_pContentWidget,
                                       QStringLiteral("expert_dock_") + QLatin1String(l.language));

@@ -233,7 +233,6 @@ void HDRPostProcessingDockWidget::InitializeFilmtypes()
     m_pFilmTypeIntensitySlider->setToolTip(ToolTip(Tr("tooltip Filmtype Intensity Slider")));
     m_pFilmTypeIntensitySlider->SetCenterValueF(1.0f);
     m_pFilmTypeIntensitySlider->SetToCenterValue();
-    m_pFilmTypeIntensitySlider->hide();
     layout->addWidget(m_pFilmTypeIntensitySlider);
     connect(m_pFilmTypeIntensitySlider, &HDRSlider::valueUpdated, this,
             &HDRPostProcessingDockWidget::filmTypIntensitySliderChanged);
@@ -249,7 +248,6 @@ void HDRPostProcessingDockWidget::InitializeFilmtypes()
     m_pFilmTypeGrainSlider->setToolTip(ToolTip(Tr("tooltip Filmtype Graining Slider")));
     m_pFilmTypeGrainSlider->SetCenterValueF(0.2f);
     m_pFilmTypeGrainSlider->SetToCenterValue();
-    m_pFilmTypeGrainSlider->hide();
     layout->addWidget(m_pFilmTypeGrainSlider);
     connect(m_pFilmTypeGrainSlider, &HDRSlider::valueUpdated, this,
             &HDRPostProcessingDockWidget::filmTypGrainingSliderChanged);
