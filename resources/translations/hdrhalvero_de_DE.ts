@@ -5489,10 +5489,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Tooltip Undo in Projekten speichern</source>
-        <translation>Beim Speichern eines Projekts die Undo-Punkte behalten</translation>
-    </message>
-    <message>
         <source>maximale Undo-Stufen</source>
         <translation type="unfinished"></translation>
     </message>
@@ -5651,6 +5647,10 @@
     <message>
         <source>m_pLuminanceGrayLabel</source>
         <translation>Die Farbvorschau in Luminanz umgerechnet</translation>
+    </message>
+    <message>
+        <source>Tooltip Undo in Projekten nicht gespeichert</source>
+        <translation>Projekte behalten keine Undo-Punkte: Ein geöffnetes Projekt beginnt mit einer leeren Zeitleiste.</translation>
     </message>
 </context>
 <context>

@@ -5489,10 +5489,6 @@
         <translation>Save undo levels in projects</translation>
     </message>
     <message>
-        <source>Tooltip Undo in Projekten speichern</source>
-        <translation>Keep the undo points when a project is saved</translation>
-    </message>
-    <message>
         <source>maximale Undo-Stufen</source>
         <translation>Maximum undo levels</translation>
     </message>
@@ -5651,6 +5647,10 @@
     <message>
         <source>m_pLuminanceGrayLabel</source>
         <translation>The colour preview converted to luminance</translation>
+    </message>
+    <message>
+        <source>Tooltip Undo in Projekten nicht gespeichert</source>
+        <translation>Projects do not keep undo points: an opened project starts with an empty timeline.</translation>
     </message>
 </context>
 <context>

@@ -5489,10 +5489,6 @@
         <translation>Enregistrer les niveaux d&apos;annulation dans les projets</translation>
     </message>
     <message>
-        <source>Tooltip Undo in Projekten speichern</source>
-        <translation>Conserver les points d&apos;annulation à l&apos;enregistrement d&apos;un projet</translation>
-    </message>
-    <message>
         <source>maximale Undo-Stufen</source>
         <translation>Niveaux d&apos;annulation maximum</translation>
     </message>
@@ -5651,6 +5647,10 @@
     <message>
         <source>m_pLuminanceGrayLabel</source>
         <translation>L&apos;aperçu couleur converti en luminance</translation>
+    </message>
+    <message>
+        <source>Tooltip Undo in Projekten nicht gespeichert</source>
+        <translation>Les projets ne conservent pas les points d&apos;annulation : un projet ouvert commence avec une chronologie vide.</translation>
     </message>
 </context>
 <context>

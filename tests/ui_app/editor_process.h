@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "fresh_ini.h"
+#include "started_language.h"
 
 struct SRun
 {
@@ -70,9 +71,7 @@ protected:
         env.insert(QStringLiteral("HALVERO_TEST_NO_PROBE"), QStringLiteral("1"));
         // Without "language.ini" the editor takes the system's language; these tests read German texts,
         // whatever locale the machine running them has.
-        env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
-        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
-            env.remove(QString::fromLatin1(name));
+        started_language::SetLanguage(env, QStringLiteral("de_DE"));
         return env;
     }
 

@@ -1,6 +1,6 @@
 // Undo points through the main window: "Undopunkt setzen" and "Undopunkt holen", the timeline's load
-// button, the automatic deletion within the options' limits and the RAW window's automatic point,
-// offscreen with real clicks and the boxes answered.
+// button, the automatic deletion within the options' limits, a saved project that keeps none, and the
+// RAW window's automatic point, offscreen with real clicks and the boxes answered.
 #include <QAction>
 #include "windows/tools/CToolWindowOpeners.h"
 #include "document/CDocument.h"
@@ -33,6 +33,7 @@
 #include "project/CProjectFile.h"
 #include "project/CUndoPoint.h"
 #include "host/IHostServices.h"
+#include "services/CDialogAnswerer.h"
 #include "MP_calc.h"
 #include "docks/exposure/HDRExposureLabel.h"
 #include "docks/HDRTimelineDockWidget.h"
@@ -82,6 +83,7 @@ protected:
         s_window.Leave();
         HDRTimelineDockWidget::SetDiskQuery(nullptr);
         CToolWindowOpeners::SetModalRunner(nullptr);
+        CDialogAnswerer::SetFileAnswerer(nullptr);
         FreshHome::TearDown();
         MP_UI_SetPreviewSize(m_previewSize);
         MP_UI_SetBufferCompressionMode(0);
@@ -762,6 +764,45 @@ TEST_F(UndoPoints, TheFilmTypeComesBackWithTheProjectAndTheUndoPoint)
         expectFilm(false);
     }
     QTest::mouseClick(dock->m_pFinishModeButton, Qt::LeftButton);
+}
+
+// Projects keep no undo points, whatever the stored undo option says (on, its default): a project
+// saved with two points through "Projekt speichern unter..." holds none, and opened again its
+// timeline is empty; the options window's undo box offers no choice.
+TEST_F(UndoPoints, AProjectSavedWithUndoPointsReopensWithAnEmptyTimeline)
+{
+    MP_UI_SetAskForSaveProjectMode(0);
+    HDROptionsWindow* options = w->m_pOptionsWindow;
+    options->cancelClicked(); // the stored options read again
+    EXPECT_TRUE(AppOptions()->Get()->program.bUndoSave);
+    EXPECT_FALSE(options->m_pUndoSaveCheckBox->isChecked());
+    EXPECT_FALSE(options->m_pUndoSaveCheckBox->isEnabled());
+    LoadBracket();
+    for (short n = 0; n < 2; ++n)
+    {
+        Change(short(n + 1));
+        Click(w->setUndoAct);
+    }
+    ASSERT_EQ(w->Document()->UndoLevel(), 1);
+    ASSERT_EQ(w->m_pTimelineDock->m_vLabels.size(), 2);
+    const QString project = m_files.filePath("Work.lumivexProject");
+    CDialogAnswerer::SetFileAnswerer([&](const CDialogAnswerer::SFileDialogRequest&) { return QStringList{project}; });
+    w->saveProjectAsAct->trigger();
+    ASSERT_TRUE(QFile::exists(project));
+    const QString data = CProjectFile::DataFolderOf(project);
+    EXPECT_TRUE(QFileInfo(data).isDir());
+    EXPECT_FALSE(QFileInfo::exists(data + "/temp0"));
+    EXPECT_FALSE(QFileInfo::exists(data + "/temp1"));
+    EXPECT_FALSE(QFileInfo::exists(data + "/timeline.ini"));
+
+    ASSERT_TRUE(w->newProject());
+    EXPECT_TRUE(w->m_pTimelineDock->m_vLabels.isEmpty());
+    w->openProjectAct->trigger();
+    ASSERT_NE(w->Document()->Series(), nullptr);
+    EXPECT_EQ(w->Document()->ProjectPath(), project);
+    EXPECT_EQ(w->Document()->UndoLevel(), -1);
+    EXPECT_TRUE(w->m_pTimelineDock->m_vLabels.isEmpty());
+    EXPECT_FALSE(w->getUndoAct->isEnabled());
 }
 
 // The RAW window's option sets temp0 before the window shows.

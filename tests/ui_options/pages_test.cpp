@@ -4,10 +4,12 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 
 #include "kit/GUIBaseWidgets.h"
 #include "kit/HDRSlider.h"
 #include "options_support.h"
+#include "settings/CAppOptions.h"
 
 using OptionsProgramTab = OptionsWindowTest;
 using OptionsExportTab = OptionsWindowTest;
@@ -49,10 +51,55 @@ TEST_F(OptionsProgramTab, CompressionReachesTheEngineBeforeApplyAndCancelRestore
     w->cancelClicked();
     EXPECT_EQ(w->m_pCompressionSlider->GetValueInt(), 1);
     EXPECT_EQ(MP_UI_GetCompressionLevel(), 1);
-    // A click on the undo box switches the timeline saving off at once, whatever it shows.
-    MP_UI_SetSaveTimeLineMode(1);
-    w->m_pUndoSaveCheckBox->click();
-    EXPECT_EQ(MP_UI_GetSaveTimeLineMode(), 0);
+}
+
+// Projects keep no undo points: the undo box shows off and cannot be switched, whatever
+// "compression/undosave" holds, and the timeline saving stays off. The stored value itself is read and
+// written back as it stands (missing: on, the default).
+TEST_F(OptionsProgramTab, UndoBoxOffersNoChoiceAndTheStoredValueStays)
+{
+    const struct
+    {
+        const char* ini;
+        bool stored;
+    } cases[] = {
+        {"", true},
+        {"[compression]\nundosave=true\n", true},
+        {"[compression]\nundosave=false\n", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.ini);
+        WriteIniText(c.ini);
+        MP_UI_SetSaveTimeLineMode(1);
+        HDROptionsWindow* w = Build();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QCheckBox* box = w->m_pUndoSaveCheckBox;
+        // Its group is never shown; shown here, a click on the box changes nothing.
+        box->parentWidget()->show();
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_TRUE(box->toolTip().contains(QStringLiteral("Tooltip Undo in Projekten nicht gespeichert")))
+            << box->toolTip().toStdString();
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_FALSE(w->m_pApplyButton->isEnabled());
+        EXPECT_EQ(MP_UI_GetSaveTimeLineMode(), 0);
+        EXPECT_EQ(AppOptions()->Get()->program.bUndoSave, c.stored);
+        QTest::mouseClick(w->m_pCancelButton, Qt::LeftButton);
+        EXPECT_FALSE(box->isChecked());
+        w->applyClicked();
+        EXPECT_EQ(Stored("compression/undosave").toBool(), c.stored);
+        // The defaults put the stored value back to on; the box stays off.
+        w->defaultClicked();
+        w->applyClicked();
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_TRUE(Stored("compression/undosave").toBool());
+        EXPECT_EQ(MP_UI_GetSaveTimeLineMode(), 0);
+        m_window.reset();
+    }
 }
 
 TEST_F(OptionsProgramTab, LanguagesAreTheInstalledTranslations)

@@ -7,6 +7,7 @@
 #include "document/CDocument.h"
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 #include "windows/selectivepainter/CSePa_Painter.h"
 #include "windows/selectivepainter/CSelectivePainter.h"
 #include "sample_bracket.h"
+#include "started_language.h"
 #include "window_grab_support.h"
 
 namespace window_started_test
@@ -115,7 +117,7 @@ TEST_F(SePaStarted, TheStartedEditorOpensThePainterOverTheProjectsMasks)
     env.insert(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"), QStringLiteral("1"));
     env.insert(QStringLiteral("OCL_ICD_VENDORS"), runtime.path());
     env.insert(QStringLiteral("HALVERO_TEST_NO_PROBE"), QStringLiteral("1")); // taken as no GPU
-    env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    started_language::SetLanguage(env, QStringLiteral("de_DE"));
     env.insert(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"),
                QStringLiteral("m_pPostProcessingDockWidget,@WaitResult,selectivePainterAct"));
     env.insert(QStringLiteral("HALVERO_TEST_GRAB_WINDOW"), grab);

@@ -1,8 +1,14 @@
 // Which catalogue the program takes: the options window's language box lists the shipped ones in
-// their own names; a damaged or foreign catalogue file is refused and German stays.
+// their own names; a damaged or foreign catalogue file is refused and German stays. The options
+// window's undo box tells in each language why it offers no choice.
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QHelpEvent>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -138,5 +144,70 @@ TEST_F(LanguageChoice, DamagedOrForeignCatalogueIsRefusedAndGermanStays)
                 << c.what;
             EXPECT_TRUE(QFile::exists(LanguageIni())) << c.what;
         }
+    }
+}
+
+// Projects keep no undo points: in each language the undo box shows off, a click changes nothing, and
+// its tooltip says why (pictures options-undo-*.png and options-undo-tip-*.png in the test folder).
+TEST_F(LanguageChoice, UndoBoxSaysInEachLanguageWhyItOffersNoChoice)
+{
+    CAppPaths::SetInstallationFolder(QFileInfo(CompiledQmDir()).absolutePath());
+    const struct
+    {
+        const char* locale;
+        const char* caption;
+        const char* tip;
+    } cases[] = {
+        {"de_DE", "Undo Stufen in Projekten speichern",
+         "Projekte behalten keine Undo-Punkte: Ein geöffnetes Projekt beginnt mit einer leeren Zeitleiste."},
+        {"en_GB", "Save undo levels in projects",
+         "Projects do not keep undo points: an opened project starts with an empty timeline."},
+        {"fr_FR", "Enregistrer les niveaux d'annulation dans les projets",
+         "Les projets ne conservent pas les points d'annulation : un projet ouvert commence avec une "
+         "chronologie vide."},
+    };
+    for (const auto& c : cases)
+    {
+        const QString locale = QLatin1String(c.locale);
+        SCOPED_TRACE(c.locale);
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(Qm(locale)));
+        QCoreApplication::installTranslator(&translator);
+        COptions::getInstance()->m_sLocale = locale;
+        auto window = std::make_unique<HDROptionsWindow>(nullptr);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QCheckBox* box = window->m_pUndoSaveCheckBox;
+        // Its group is never shown; shown here, the box is what a user would get.
+        QWidget* group = box->parentWidget();
+        group->show();
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.caption));
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_FALSE(box->isEnabled());
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_FALSE(window->m_pApplyButton->isEnabled());
+        EXPECT_EQ(Translations::PlainText(box->toolTip()).trimmed(), QString::fromUtf8(c.tip));
+
+        // Hovered, the disabled box shows its tooltip.
+        QToolTip::hideText();
+        const QPoint at = box->rect().center();
+        QTest::mouseMove(box, at);
+        QHelpEvent help(QEvent::ToolTip, at, box->mapToGlobal(at));
+        QApplication::sendEvent(box, &help);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QToolTip::text(), box->toolTip());
+        const QString folder = QDir::currentPath();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+            {
+                EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/options-undo-tip-") + locale +
+                                           QStringLiteral(".png")));
+            }
+        QToolTip::hideText();
+        EXPECT_TRUE(group->grab().save(folder + QStringLiteral("/options-undo-") + locale + QStringLiteral(".png")));
+        window.reset();
+        QCoreApplication::removeTranslator(&translator);
     }
 }

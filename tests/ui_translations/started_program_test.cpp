@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "fresh_ini.h"
+#include "started_language.h"
 #include "translations_support.h"
 
 namespace
@@ -47,9 +48,7 @@ protected:
         env.insert(QStringLiteral("HALVERO_TEST_NO_FACTORY_ADDON"), QStringLiteral("1"));
         env.insert(QStringLiteral("HALVERO_TEST_NO_PROBE"), QStringLiteral("1")); // taken as no GPU
         // A German system unless a test says otherwise.
-        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
-            env.remove(QLatin1String(name));
-        env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        started_language::SetLanguage(env, QStringLiteral("de_DE"));
         env.remove(QStringLiteral("HALVERO_TEST_TRIGGER_AFTER_SHOW"));
         return env;
     }
@@ -134,7 +133,7 @@ TEST_F(StartedInLanguage, InstallerSwitchChoosesTheLanguageOfTheNextStart)
 TEST_F(StartedInLanguage, EnglishSystemLocaleStartsInEnglish)
 {
     QProcessEnvironment env = Environment();
-    env.insert(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+    started_language::SetLanguage(env, QStringLiteral("en_GB"));
     const SStart start = Start(QStringLiteral("system-en_GB"), env, false);
     EXPECT_EQ(start.exitCode, 0);
     EXPECT_TRUE(start.log.contains(QStringLiteral("Selected Locale: en_GB")))

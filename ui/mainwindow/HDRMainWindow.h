@@ -23,6 +23,7 @@
 #include <FreeImage.h>
 
 #include "postprocessing/CPostProcessingRender.h"
+#include "project/CFolderTree.h"
 #include "project/CProjectFile.h"
 #include "docks/compare/ICompareDockHost.h"
 #include "docks/exposure/IExposureDockHost.h"
@@ -167,9 +168,6 @@ public:
     // window opens it itself; tests install one to stand for a failing opener.
     using ProjectOpener = std::function<bool(const QString& path)>;
     static void SetProjectOpener(ProjectOpener opener);
-    // Deletes one file for removeDir; tests install one that refuses, since root may delete anything.
-    using FileRemover = std::function<bool(const QString& path)>;
-    static void SetFileRemover(FileRemover remover);
 
     // Theme codes resolved for this window's theme; the mask is not consulted. Each call also sets
     // the engine's display colours.
@@ -231,7 +229,7 @@ public:
     // The timeline's host: the undo point folders of the per-user data folder, the level and the
     // change counter, storing and restoring points.
     QString UndoPointFolder(int n) const override;
-    bool RemoveFolder(const QString& path) override { return removeDir(path); }
+    bool RemoveFolder(const QString& path) override { return CFolderTree::Remove(path); }
     int UndoLevel() const override;
     void SetUndoLevel(int level) override { setUndoLevel(level); }
     int ChangeCount() const override;
@@ -572,9 +570,6 @@ public slots:
     void loadExposureLatitude();
     void loadExposureLatitude(QStringList FilePaths);
     void loadExposureLatitude(QStringList FilePaths, bool bForceNewProject);
-    // Recursive folder copy and removal; links are never followed.
-    bool copyDir(const QString& source, const QString& destination, bool override);
-    bool removeDir(const QString& dirName);
     void printResultImage();
     void sendResultImageToHalvero();
     void setUndo();
@@ -651,7 +646,6 @@ private:
     QString OpenDialogFolder(int optionsIndex) const;
     void RememberDialogFolder(int optionsIndex, const QString& chosenFile);
     int RawDevelopmentImageType() const;
-    static bool RemoveFile(const QString& path);
     // The large histogram into the dock (or the preview), the small one onto the toolbar button.
     void ShowHistograms(const QPixmap& large, const QPixmap& small, bool toDock);
     // The merge worker's pictures of the merged series on screen, as drawing them here would leave it.

@@ -359,8 +359,8 @@ void HDRMainWindow::RecoverUndoPoints(const QString& data)
         const QString source = data + QString::asprintf("/temp%d", i);
         const QString target = m_sUserDataPath + QString::asprintf("temp%d", i);
         std::printf("copyDir: %s -> %s\n", ShownNames::Console(source).constData(), ShownNames::Console(target).constData());
-        removeDir(target);
-        copyDir(source, target, true);
+        CFolderTree::Remove(target);
+        CFolderTree::Copy(source, target, true);
         host->AddProgress(16, 0.8f * static_cast<float>(i + 1) / steps);
     }
     std::fflush(stdout);

@@ -208,7 +208,7 @@ void HDROptionsWindow::PublishValues()
                              for (int i = 0; i < ePathCount; ++i)
                                  p.astrPaths[static_cast<size_t>(i)] = m_pPathLineEdit[i]->text();
                              p.bToolTips = m_pToolTipsCheckBox->checkState() == Qt::Checked;
-                             p.bUndoSave = m_pUndoSaveCheckBox->isChecked();
+                             p.bUndoSave = m_bUndoSaveStored;
                              p.iUndoMaxAmountIndex = m_pUndoMaxAmount->currentIndex();
                              p.dUndoSafetyGB = m_pUndoSafetySpinBox->value();
 
@@ -287,7 +287,7 @@ void HDROptionsWindow::applyClicked()
     settings.setValue(QStringLiteral("OpenCL/activated"), static_cast<int>(m_pOpenCLCheckBox->checkState()));
 
     settings.setValue(QStringLiteral("compression/level"), m_pCompressionSlider->GetValueF());
-    settings.setValue(QStringLiteral("compression/undosave"), m_pUndoSaveCheckBox->isChecked());
+    settings.setValue(QStringLiteral("compression/undosave"), m_bUndoSaveStored);
     settings.setValue(QStringLiteral("compression/undoamountindex"), m_pUndoMaxAmount->currentIndex());
     settings.setValue(QStringLiteral("compression/undosafetymem"), m_pUndoSafetySpinBox->value());
 
@@ -373,7 +373,7 @@ void HDROptionsWindow::FromSettings()
     }
     if (has("compression/undosave"))
     {
-        m_pUndoSaveCheckBox->setChecked(value("compression/undosave").toBool());
+        m_bUndoSaveStored = value("compression/undosave").toBool();
         UndoSaveChanged();
     }
     if (has("compression/undoamountindex"))
@@ -430,7 +430,7 @@ void HDROptionsWindow::defaultClickedSelective(bool bProgram, bool bExport, bool
         m_pHDRGammaSpinBox->setValue(2.2);
         m_pHDRGammaViewCheckBox->setChecked(false);
         m_pCompressionSlider->SetValueF(0.2f);
-        m_pUndoSaveCheckBox->setChecked(true);
+        m_bUndoSaveStored = true;
         double total = -1.0;
         double free = -1.0;
         const QByteArray folder = QFile::encodeName(CAppPaths::UserDataFolder() + QLatin1Char('/'));

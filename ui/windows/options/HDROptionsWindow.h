@@ -113,7 +113,10 @@ public:
     QLabel* m_pLanguageRestartLabel = nullptr;
     QCheckBox* m_pOpenCLCheckBox = nullptr;
     HDRSlider* m_pCompressionSlider = nullptr;
+    // Shows that projects keep no undo points: always off and disabled. The stored
+    // "compression/undosave" is kept beside it, read and written back as it stands.
     QCheckBox* m_pUndoSaveCheckBox = nullptr;
+    bool m_bUndoSaveStored = true;
     GUI::CComboBox* m_pUndoMaxAmount = nullptr;
     QDoubleSpinBox* m_pUndoSafetySpinBox = nullptr;
     QDoubleSpinBox* m_pPreviewSizeSpinBox = nullptr;

@@ -242,7 +242,10 @@ void HDROptionsWindow::BuildProgramPage()
     undoColumn->addLayout(undoRow2);
     undoRow1->addWidget(FixedLabel(tr("Undo-Speicherung"), undo, 157));
     m_pUndoSaveCheckBox = new QCheckBox(tr("Undo Stufen in Projekten speichern"), undo);
-    m_pUndoSaveCheckBox->setToolTip(Tip("Tooltip Undo in Projekten speichern"));
+    // Projects keep no undo points, so the box offers no choice: off, disabled, and its tooltip says why.
+    m_pUndoSaveCheckBox->setChecked(false);
+    m_pUndoSaveCheckBox->setEnabled(false);
+    m_pUndoSaveCheckBox->setToolTip(Tip("Tooltip Undo in Projekten nicht gespeichert"));
     undoRow1->addWidget(m_pUndoSaveCheckBox);
     undoRow1->addSpacing(107);
     undoRow2->addWidget(FixedLabel(QString(), undo, 157));

@@ -1,5 +1,5 @@
-// Recursive folder copy and removal of the main window: missing paths, failures part-way, override,
-// hidden entries and links.
+// Recursive folder copy and removal: missing paths, failures part-way, override, hidden entries and
+// links.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,28 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include "../ui_mainwindow/mainwindow_support.h"
+#include "project/CFolderTree.h"
 
 namespace
 {
-// The copy and removal read nothing of the window's state and change none of it: the tests share one
-// window.
-class Folders : public FreshHome
+class Folders : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_window.Build(); }
-    static void TearDownTestSuite() { s_window.Release(); }
-    void SetUp() override
-    {
-        FreshHome::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        w = s_window.Get();
-    }
-    void TearDown() override
-    {
-        HDRMainWindow::SetFileRemover(nullptr);
-        FreshHome::TearDown();
-    }
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void TearDown() override { CFolderTree::SetFileRemover(nullptr); }
     QString Path(const QString& relative) const { return m_dir.path() + QLatin1Char('/') + relative; }
     void Write(const QString& relative, const QByteArray& content)
     {
@@ -43,19 +30,16 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
-    static CSharedWindow s_window;
     QTemporaryDir m_dir;
-    HDRMainWindow* w = nullptr;
 };
-CSharedWindow Folders::s_window;
 
 TEST_F(Folders, RemoveMissingIsDoneAndRemoveTakesHiddenEntriesAndNestedFolders)
 {
-    EXPECT_TRUE(w->removeDir(Path("nothing")));
+    EXPECT_TRUE(CFolderTree::Remove(Path("nothing")));
     Write("tree/.hidden", "h");
     Write("tree/a.txt", "a");
     Write("tree/sub/.deep/b.txt", "b");
-    EXPECT_TRUE(w->removeDir(Path("tree")));
+    EXPECT_TRUE(CFolderTree::Remove(Path("tree")));
     EXPECT_FALSE(QFileInfo::exists(Path("tree")));
 }
 
@@ -64,9 +48,9 @@ TEST_F(Folders, RemoveStopsAtTheFirstEntryThatCannotGo)
     // Folders come first, then the files; the file named "locked" refuses.
     Write("tree/first/x.txt", "x");
     Write("tree/locked", "l");
-    HDRMainWindow::SetFileRemover(
+    CFolderTree::SetFileRemover(
         [](const QString& path) { return !path.endsWith(QStringLiteral("/locked")) && QFile::remove(path); });
-    EXPECT_FALSE(w->removeDir(Path("tree")));
+    EXPECT_FALSE(CFolderTree::Remove(Path("tree")));
     EXPECT_FALSE(QFileInfo::exists(Path("tree/first"))) << "entries before the failure are gone";
     EXPECT_TRUE(QFileInfo::exists(Path("tree/locked")));
     EXPECT_TRUE(QFileInfo::exists(Path("tree")));
@@ -78,14 +62,14 @@ TEST_F(Folders, RemoveTakesLinksAndLeavesTheirTargets)
     Write("tree/file.txt", "f");
     ASSERT_TRUE(QFile::link(Path("outside"), Path("tree/folderlink")));
     ASSERT_TRUE(QFile::link(Path("outside/keep.txt"), Path("tree/filelink")));
-    EXPECT_TRUE(w->removeDir(Path("tree")));
+    EXPECT_TRUE(CFolderTree::Remove(Path("tree")));
     EXPECT_FALSE(QFileInfo::exists(Path("tree")));
     EXPECT_EQ(Read("outside/keep.txt"), QByteArray("k"));
 }
 
 TEST_F(Folders, CopyOfAMissingSourceFailsAndCreatesNothing)
 {
-    EXPECT_FALSE(w->copyDir(Path("nothing"), Path("dest"), true));
+    EXPECT_FALSE(CFolderTree::Copy(Path("nothing"), Path("dest"), true));
     EXPECT_FALSE(QFileInfo::exists(Path("dest")));
 }
 
@@ -95,7 +79,7 @@ TEST_F(Folders, CopyCreatesTheDestinationAndTakesHiddenEntries)
     Write("src/.hidden", "h");
     Write("src/.sub/b.txt", "b");
     Write("src/sub/deeper/c.txt", "c");
-    EXPECT_TRUE(w->copyDir(Path("src"), Path("new/dest"), false));
+    EXPECT_TRUE(CFolderTree::Copy(Path("src"), Path("new/dest"), false));
     EXPECT_EQ(Read("new/dest/a.txt"), QByteArray("a"));
     EXPECT_EQ(Read("new/dest/.hidden"), QByteArray("h"));
     EXPECT_EQ(Read("new/dest/.sub/b.txt"), QByteArray("b"));
@@ -107,10 +91,10 @@ TEST_F(Folders, OverrideDecidesAboutExistingFiles)
     Write("src/a.txt", "new a");
     Write("src/b.txt", "b");
     Write("dest/a.txt", "old a");
-    EXPECT_FALSE(w->copyDir(Path("src"), Path("dest"), false));
+    EXPECT_FALSE(CFolderTree::Copy(Path("src"), Path("dest"), false));
     EXPECT_EQ(Read("dest/a.txt"), QByteArray("old a"));
     EXPECT_EQ(Read("dest/b.txt"), QByteArray("b")) << "the rest is still copied";
-    EXPECT_TRUE(w->copyDir(Path("src"), Path("dest"), true));
+    EXPECT_TRUE(CFolderTree::Copy(Path("src"), Path("dest"), true));
     EXPECT_EQ(Read("dest/a.txt"), QByteArray("new a"));
 }
 
@@ -120,7 +104,7 @@ TEST_F(Folders, CopyKeepsLinksAsLinks)
     Write("src/plain.txt", "p");
     ASSERT_TRUE(QFile::link(Path("outside/big"), Path("src/folderlink")));
     ASSERT_TRUE(QFile::link(Path("outside/big/file.txt"), Path("src/filelink")));
-    EXPECT_TRUE(w->copyDir(Path("src"), Path("dest"), false));
+    EXPECT_TRUE(CFolderTree::Copy(Path("src"), Path("dest"), false));
     const QFileInfo folderLink(Path("dest/folderlink"));
     const QFileInfo fileLink(Path("dest/filelink"));
     EXPECT_TRUE(folderLink.isSymLink());
