@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "exposure/CExposure.h"
 #include "series/CExposureSeries.h"
@@ -525,6 +526,78 @@ bool CPostProcessing::FromSettings(const QString& path)
 // The category of the user's own presets; the factory ones name theirs in their files.
 static const char* const kUserCategory = QT_TRANSLATE_NOOP("PPPresetCategory", "user");
 
+namespace
+{
+// Endings that make another form of one word in the shipped languages: German adjective and noun
+// endings ("Farbtreu", "Farbtreue"), French gender and number ("fidèle", "fidèles", "original",
+// "originaux"), English plurals and the adjective of a noun ("nature", "natural"). Kept to these so
+// that a different word on the same stem ("Naturally", "Surrealism", "Künstler") stays different.
+constexpr const char* kWordEndings[] = {"e", "em", "en", "er", "es", "s", "x", "al", "aux"};
+// The shortest stem the endings are taken from: below it, "User" and "Uses" would be one word.
+constexpr int kShortestStem = 4;
+
+bool IsWordEnding(QStringView rest)
+{
+    if (rest.isEmpty())
+        return true;
+    for (const char* ending : kWordEndings)
+        if (rest == QLatin1String(ending))
+            return true;
+    return false;
+}
+
+// Two words are one when they are equal or one stem with an ending each (case ignored).
+bool SameWord(const QString& a, const QString& b)
+{
+    const QString x = a.toCaseFolded();
+    const QString y = b.toCaseFolded();
+    if (x == y)
+        return true;
+    int common = 0;
+    while (common < x.size() && common < y.size() && x.at(common) == y.at(common))
+        ++common;
+    for (int stem = common; stem >= kShortestStem; --stem)
+        if (IsWordEnding(QStringView(x).mid(stem)) && IsWordEnding(QStringView(y).mid(stem)))
+            return true;
+    return false;
+}
+
+// The words of a text: its runs of letters and digits.
+QStringList Words(const QString& text)
+{
+    QStringList words;
+    QString word;
+    for (const QChar c : text)
+    {
+        if (c.isLetterOrNumber())
+            word += c;
+        else if (!word.isEmpty())
+            words << std::exchange(word, QString());
+    }
+    if (!word.isEmpty())
+        words << word;
+    return words;
+}
+
+// Whether the name holds the category's words, one after the other, in some form of each.
+bool NameHoldsCategory(const QString& name, const QString& category)
+{
+    const QStringList want = Words(category);
+    const QStringList have = Words(name);
+    if (want.isEmpty())
+        return false;
+    for (int at = 0; at + want.size() <= have.size(); ++at)
+    {
+        int n = 0;
+        while (n < want.size() && SameWord(have.at(at + n), want.at(n)))
+            ++n;
+        if (n == want.size())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 QString CPostProcessing::GetDisplayName() const
 {
     if (m_sCategory == QLatin1String(kUserCategory))
@@ -541,15 +614,10 @@ QString CPostProcessing::GetDisplayNameWithCategory() const
     const QString category = QCoreApplication::translate("PPPresetCategory", source.constData());
     const QString name = GetDisplayName();
     // A name that holds its category's word ("Natürlich klar" in "Natürlich", "Dramatic surreal" in
-    // "Surreal") says it once; the word stands wherever the language puts it.
-    for (int at = name.indexOf(category, 0, Qt::CaseInsensitive); at >= 0 && !category.isEmpty();
-         at = name.indexOf(category, at + 1, Qt::CaseInsensitive))
-    {
-        const int end = at + category.size();
-        if ((at == 0 || !name.at(at - 1).isLetterOrNumber()) &&
-            (end == name.size() || !name.at(end).isLetterOrNumber()))
-            return name;
-    }
+    // "Surreal", "Farbtreu hell" in "Farbtreue") says it once, wherever the language puts the word
+    // and in whichever form.
+    if (NameHoldsCategory(name, category))
+        return name;
     return category + QLatin1Char(' ') + name;
 }
 

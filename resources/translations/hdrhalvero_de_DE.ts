@@ -1421,7 +1421,7 @@
     </message>
     <message>
         <source>brilliant</source>
-        <translation type="unfinished"></translation>
+        <translation>brillant</translation>
     </message>
     <message>
         <source>tooltip Raw Adjust Window Belichtung Brillianz</source>
@@ -3662,7 +3662,7 @@
     </message>
     <message>
         <source>Panorama Viewer</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama-Betrachter</translation>
     </message>
     <message>
         <source>Compare Window</source>
@@ -5238,7 +5238,7 @@
     </message>
     <message>
         <source>Interlaced</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeilensprung</translation>
     </message>
     <message>
         <source>Tooltip png interlace</source>
@@ -5657,7 +5657,7 @@
     <name>HDRPanoramaView</name>
     <message>
         <source>Panorama Viewer</source>
-        <translation type="unfinished"></translation>
+        <translation>Panorama-Betrachter</translation>
     </message>
     <message>
         <source>Panorama Reset</source>
@@ -8797,7 +8797,7 @@
     </message>
     <message>
         <source>Color Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbkontrast</translation>
     </message>
     <message>
         <source>Comic-Stil</source>
@@ -8869,11 +8869,11 @@
     </message>
     <message>
         <source>Dither</source>
-        <translation type="unfinished"></translation>
+        <translation>Rasterung</translation>
     </message>
     <message>
         <source>Dither (Floyd Steinberg)</source>
-        <translation type="unfinished"></translation>
+        <translation>Rasterung (Floyd-Steinberg)</translation>
     </message>
     <message>
         <source>Doppler</source>
@@ -9573,7 +9573,7 @@
     </message>
     <message>
         <source>Halftone</source>
-        <translation type="unfinished"></translation>
+        <translation>Halbtonraster</translation>
     </message>
     <message>
         <source>Hebt oder senkt die Helligkeit der Farben.</source>
@@ -9969,11 +9969,11 @@
     </message>
     <message>
         <source>Local Contour</source>
-        <translation type="unfinished"></translation>
+        <translation>Lokale Kontur</translation>
     </message>
     <message>
         <source>Local Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Lokaler Kontrast</translation>
     </message>
     <message>
         <source>Luftblasen</source>
@@ -10217,7 +10217,7 @@
     </message>
     <message>
         <source>Polygonize</source>
-        <translation type="unfinished"></translation>
+        <translation>Polygonisierung</translation>
     </message>
     <message>
         <source>Pop-Art</source>
@@ -10229,7 +10229,7 @@
     </message>
     <message>
         <source>Posterize</source>
-        <translation type="unfinished"></translation>
+        <translation>Tontrennung</translation>
     </message>
     <message>
         <source>Prägung</source>
@@ -10241,7 +10241,7 @@
     </message>
     <message>
         <source>Psychedelic</source>
-        <translation type="unfinished"></translation>
+        <translation>Psychedelisch</translation>
     </message>
     <message>
         <source>Punkt im Bild, an dem der Effekt ansetzt; im Vorschaubild wählbar.</source>
@@ -10473,7 +10473,7 @@
     </message>
     <message>
         <source>Solarize</source>
-        <translation type="unfinished"></translation>
+        <translation>Solarisation</translation>
     </message>
     <message>
         <source>Spiegelt die Projektion.</source>
@@ -10881,7 +10881,7 @@
     </message>
     <message>
         <source>Twist</source>
-        <translation type="unfinished"></translation>
+        <translation>Verdrehung</translation>
     </message>
     <message>
         <source>Typ</source>
@@ -10921,7 +10921,7 @@
     </message>
     <message>
         <source>Veiling Glare</source>
-        <translation type="unfinished"></translation>
+        <translation>Schleierblendung</translation>
     </message>
     <message>
         <source>Verdrehung, die nach außen zunimmt.</source>
@@ -11021,7 +11021,7 @@
     </message>
     <message>
         <source>Warp</source>
-        <translation type="unfinished"></translation>
+        <translation>Verzerrung</translation>
     </message>
     <message>
         <source>Wassertiefe</source>
@@ -11029,7 +11029,7 @@
     </message>
     <message>
         <source>Wave Distort</source>
-        <translation type="unfinished"></translation>
+        <translation>Wellenverzerrung</translation>
     </message>
     <message>
         <source>Weiche Details</source>

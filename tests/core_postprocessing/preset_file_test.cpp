@@ -336,6 +336,61 @@ TEST(PresetNames, UserAsStoredOthersThroughTranslation)
     }
 }
 
+// Another form of the category's word is the same word ("Farbtreu hell" in "Farbtreue" is no
+// "Farbtreue Farbtreu hell"): German adjective and noun endings, French gender and number, English
+// plurals and "-al". A different word on the same stem, a word inside another, or a stem too short
+// to tell keeps the category in front. (No catalogue is loaded: the category shows as its key.)
+TEST(PresetNames, AnotherFormOfTheCategorysWordSaysItOnce)
+{
+    const struct
+    {
+        const char* category;
+        const char* name;
+        bool once;
+    } cases[] = {
+        // The same word in another form.
+        {"Farbtreue", "Farbtreu", true},
+        {"Farbtreue", "Farbtreu hell", true},
+        {"Natürlich", "Sehr natürliche Farben", true},
+        {"Leuchten", "Weiche Leuchte", true},
+        {"Landschaft", "Landschaften am Abend", true},
+        {"Monochrom", "Monochromes Bild", true},
+        {"Künstlerisch", "Künstlerischer Blick", true},
+        {"Künstlerisch", "Künstlerischem Blick", true},
+        {"Couleurs fidèles", "Couleur fidèle, clair", true},
+        {"Naturel", "Naturels doux", true},
+        {"Original", "Tons originaux", true},
+        {"Lueur", "Lueurs douces", true},
+        {"True colour", "True colours, bright", true},
+        {"Glow", "Soft glows", true},
+        {"Natural", "Nature at dusk", true},
+        {"Architecture", "Architectural lines", true},
+        {"Surreal", "SURREAL", true},
+        // A different word, or the word only inside another.
+        {"Natural", "Naturally", false},
+        {"Natural", "Unnatural", false},
+        {"Surreal", "Surrealism", false},
+        {"Künstlerisch", "Künstler", false},
+        {"Architektur", "Architekt", false},
+        {"Natürlich", "Natürlichkeit", false},
+        {"Farbtreue", "Farbe", false},
+        {"Farbtreue", "Treue", false},
+        {"Landschaft", "Landschaftlich", false},
+        {"Naturel", "Naturaliste", false},
+        {"User", "Uses", false},
+        {"Couleurs fidèles", "Couleurs vives", false},
+        {"True colour", "Colour true", false},
+    };
+    CPostProcessing pp;
+    for (const auto& c : cases)
+    {
+        pp.m_sCategory = QString::fromUtf8(c.category);
+        pp.m_sDisplayName = QString::fromUtf8(c.name);
+        const QString shown = c.once ? pp.m_sDisplayName : pp.m_sCategory + QLatin1Char(' ') + pp.m_sDisplayName;
+        EXPECT_EQ(pp.GetDisplayNameWithCategory(), shown) << c.category << " / " << c.name;
+    }
+}
+
 // A preset holds at most 32 operators of at most ten parameters (the rows of the kernels' block): a
 // file beyond that is refused whole with one warning naming it (a render of 300 local-contrast
 // operators ran for minutes), and appending one to a stack leaves the stack as it was.

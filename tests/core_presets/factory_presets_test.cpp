@@ -395,8 +395,10 @@ std::unique_ptr<CExposureSeries> FactoryPresets::s_street;
 std::unique_ptr<CExposureSeries> FactoryPresets::s_sample;
 
 // A gallery tile's title is the name with its category in front, unless the name holds the
-// category's word already: in no language does a title say the word twice ("Surreal Dramatic
-// surreal").
+// category's word already: in no language does a title say the word twice, in any form ("Surreal
+// Dramatic surreal", "Farbtreue Farbtreu hell"). Told here without the title rule's endings: a word
+// of the title that begins like a word of the category (all but its last three letters, at least
+// four) counts as that word.
 TEST_F(FactoryPresets, EveryTitleSaysItsCategoryOnceInEveryLanguage)
 {
     const QStringList files = FactoryFiles(FactoryFolder());
@@ -408,29 +410,39 @@ TEST_F(FactoryPresets, EveryTitleSaysItsCategoryOnceInEveryLanguage)
     std::unique_ptr<QCoreApplication> application;
     if (!QCoreApplication::instance())
         application = std::make_unique<QCoreApplication>(argc, argv);
+    const QRegularExpression word(QStringLiteral("\\w+"), QRegularExpression::UseUnicodePropertiesOption);
+    auto words = [&word](const QString& text)
+    {
+        QStringList found;
+        for (auto match = word.globalMatch(text); match.hasNext();)
+            found << match.next().captured(0).toCaseFolded();
+        return found;
+    };
     for (const char* locale : {"de_DE", "en_GB", "fr_FR"})
     {
         SCOPED_TRACE(locale);
         CInstalledCatalogue catalogue(locale);
         ASSERT_TRUE(catalogue.IsLoaded());
         if (QLatin1String(locale) == QLatin1String("en_GB"))
+        {
             ASSERT_EQ(QCoreApplication::translate("PPPresetCategory", "surreal"), QStringLiteral("Surreal"));
+        }
         for (const QString& name : files)
         {
             CPostProcessing preset;
             std::string printed;
             ASSERT_TRUE(Load(name, &preset, &printed)) << name.toStdString();
             const QByteArray source = preset.m_sCategory.toUtf8();
-            const QString word = QCoreApplication::translate("PPPresetCategory", source.constData());
+            const QString category = QCoreApplication::translate("PPPresetCategory", source.constData());
             const QString title = preset.GetDisplayNameWithCategory();
-            const QRegularExpression once(QStringLiteral("(^|\\W)") + QRegularExpression::escape(word) +
-                                              QStringLiteral("(?=\\W|$)"),
-                                          QRegularExpression::CaseInsensitiveOption |
-                                              QRegularExpression::UseUnicodePropertiesOption);
-            int times = 0;
-            for (auto match = once.globalMatch(title); match.hasNext(); match.next())
-                ++times;
-            EXPECT_EQ(times, 1) << name.toStdString() << ": \"" << title.toStdString() << "\"";
+            const QStringList titleWords = words(title);
+            for (const QString& categoryWord : words(category))
+            {
+                const QString root = categoryWord.left(std::max<int>(4, categoryWord.size() - 3));
+                const auto times = std::count_if(titleWords.begin(), titleWords.end(),
+                                                 [&root](const QString& w) { return w.startsWith(root); });
+                EXPECT_EQ(times, 1) << name.toStdString() << ": \"" << title.toStdString() << "\"";
+            }
         }
     }
 }

@@ -2,7 +2,8 @@
 // switched on shows every effect name, parameter name, slider end, help text and caption worded in the
 // language, none left in German and none missing from the catalogue, and every page's slider and picker
 // captions fit their labels. A grab of one add-on page in each language is kept in the test's folder
-// ("addon-effects-<locale>.png") to be looked at.
+// ("addon-effects-<locale>.png") to be looked at. In German, the effects of English source show the
+// German catalogue's names and their captions fit.
 // Also: the plural forms of the catalogues' counted texts.
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,7 @@ private:
     QSet<QString> m_sources;
 };
 
-class AddonEffectTexts : public ::testing::TestWithParam<const char*>
+class AddonEffectFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -75,10 +76,51 @@ protected:
         ::testing::internal::GetCapturedStdout();
     }
 
+    // The captions of every parameter page, each page laid out as it would show, that do not fit
+    // their labels.
+    QStringList ClippedCaptions()
+    {
+        QStackedWidget* pages = m_dock->m_pParameterStackedWidget;
+        m_host.resize(320, 900);
+        m_dock->setGeometry(0, 0, 320, 900);
+        m_host.show();
+        m_dock->m_pExpertModeButton->click();
+        pages->show();
+        QStringList clipped;
+        for (int i = 0; i < pages->count(); ++i)
+        {
+            // Shown (which polishes it) and laid out; painting it is not needed.
+            pages->setCurrentIndex(i);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QWidget* page = pages->widget(i);
+            for (QLabel* label : page->findChildren<QLabel*>())
+            {
+                const QString text = label->text();
+                if (text.trimmed().isEmpty() || label->wordWrap() || Qt::mightBeRichText(text) ||
+                    !label->isVisibleTo(page))
+                    continue;
+                const int needed = label->fontMetrics().horizontalAdvance(text);
+                const int room = label->contentsRect().width();
+                if (needed > room)
+                    clipped << m_dock->m_vOperators[i].sName + QStringLiteral(": \"") + text +
+                                   QStringLiteral("\" needs ") + QString::number(needed) + QStringLiteral(" px, has ") +
+                                   QString::number(room);
+            }
+        }
+        return clipped;
+    }
+
     QTemporaryDir m_home;
     CAddonHost m_host;
     std::unique_ptr<CRecordingTranslator> m_translator;
     std::unique_ptr<HDRPostProcessingDockWidget> m_dock;
+};
+
+class AddonEffectTexts : public AddonEffectFixture, public ::testing::WithParamInterface<const char*>
+{
+};
+class AddonEffectTextsGerman : public AddonEffectFixture
+{
 };
 } // namespace
 
@@ -140,27 +182,41 @@ TEST_P(AddonEffectTexts, TheDockShowsTheFactoryEffectsInTheLanguage)
     EXPECT_TRUE(pages->currentWidget()->grab().save(grab)) << grab.toStdString();
 
     // Every page laid out as it would show: the captions of its sliders and pickers fit their labels.
-    QStringList clipped;
-    for (int i = 0; i < pages->count(); ++i)
-    {
-        // Shown (which polishes it) and laid out; painting it is not needed.
-        pages->setCurrentIndex(i);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QWidget* page = pages->widget(i);
-        for (QLabel* label : page->findChildren<QLabel*>())
-        {
-            const QString text = label->text();
-            if (text.trimmed().isEmpty() || label->wordWrap() || Qt::mightBeRichText(text) ||
-                !label->isVisibleTo(page))
-                continue;
-            const int needed = label->fontMetrics().horizontalAdvance(text);
-            const int room = label->contentsRect().width();
-            if (needed > room)
-                clipped << m_dock->m_vOperators[i].sName + QStringLiteral(": \"") + text + QStringLiteral("\" needs ") +
-                               QString::number(needed) + QStringLiteral(" px, has ") + QString::number(room);
-        }
-    }
+    const QStringList clipped = ClippedCaptions();
     EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " clipped caption(s) in " << locale.toStdString() << ":\n"
+                                   << clipped.join(QLatin1Char('\n')).toStdString();
+}
+
+// In German the effects of English source carry the German catalogue's names ("Lokaler Kontrast",
+// not "Local Contrast") in the effect list and on their pages, and the longer German captions fit.
+TEST_F(AddonEffectTextsGerman, EffectsOfEnglishSourceShowTheirGermanNames)
+{
+    Build(QStringLiteral("de_DE"));
+    ASSERT_FALSE(HasFatalFailure());
+    QListWidget* list = m_dock->m_pPostProcessListWidget;
+    ASSERT_GT(list->count(), 150);
+    const struct
+    {
+        const char* kernel;
+        const char* shown;
+    } names[] = {{"MP_calcPixelLocalContrast", "Lokaler Kontrast"},
+                 {"MP_calcPixelLocalContour", "Lokale Kontur"},
+                 {"MP_calcPixelColorContrast", "Farbkontrast"},
+                 {"MP_calcPixelWaveDistort", "Wellenverzerrung"}};
+    for (const auto& n : names)
+    {
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i)
+        {
+            const int idx = m_dock->FindOperatorListItemIdx(list->item(i)->data(Qt::UserRole).toUInt());
+            if (idx >= 0 && m_dock->m_vOperators[idx].sKernel == QLatin1String(n.kernel))
+                rows << list->item(i)->text();
+        }
+        EXPECT_EQ(rows, QStringList{QString::fromUtf8(n.shown)}) << n.kernel;
+    }
+    m_dock->BuildAllParameterPages();
+    const QStringList clipped = ClippedCaptions();
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " clipped caption(s) in German:\n"
                                    << clipped.join(QLatin1Char('\n')).toStdString();
 }
 

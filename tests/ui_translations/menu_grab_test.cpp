@@ -1,11 +1,13 @@
 // Every menu of the main window popped up in each shipped language and written to a PNG
-// (ui_translations-grabs/menu_LOCALE_NAME.png): each entry shown has its text and its icon, and the
-// commands placed in the menus (projects, examples, undo points, the post-processing stage, the
-// compare and information panels, the player, benchmark and statistics) read as the catalogue has them.
+// (ui_translations-grabs/menu_LOCALE_NAME.png): each entry shown has its text and its icon (the View
+// menu's entries the same icons in every language), and the commands placed in the menus (projects,
+// examples, undo points, the post-processing stage, the compare and information panels, the player,
+// benchmark and statistics) read as the catalogue has them.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 #include "host/CAppPaths.h"
@@ -124,6 +127,34 @@ TEST_P(MenuGrabs, EveryMenuShowsItsEntriesWithTextAndIcon)
         EXPECT_GT(DistinctColours(picture), 40);
         menu->hide();
         QCoreApplication::processEvents();
+    }
+
+    // The View menu draws the same icon for each entry in every language: the icon each entry is made
+    // with, whatever its text (the two submenus show the current style's and font size's icons).
+    const std::pair<QAction*, const char*> viewIcons[] = {
+        {w->showExifAct, "showExifInfo"},
+        {w->showHistogramMenuAct, "histogramm"},
+        {w->compareWindowAct, "CompareWindow"},
+        {w->timelineAct, "Timeline"},
+        {w->showInfoAct, "help"},
+        {w->showFullscreenAct, "HideInterface"},
+        {w->ThemeChooser().StyleMenu()->menuAction(), "StyleSheetFree"},
+        {w->ThemeChooser().FontSizeMenu()->menuAction(), "FontSize2"},
+        {w->frameColorAct, "FrameColor"},
+        {w->restoreDefaultWindowStateAct, "ResetWindowPositions"},
+    };
+    int iconsInView = 0;
+    for (QAction* action : w->viewMenu->actions())
+        if (!action->isSeparator())
+            ++iconsInView;
+    EXPECT_EQ(iconsInView, static_cast<int>(std::size(viewIcons)));
+    for (const auto& [action, icon] : viewIcons)
+    {
+        EXPECT_TRUE(w->viewMenu->actions().contains(action)) << icon;
+        EXPECT_EQ(action->icon().name(), QLatin1String(icon)) << action->text().toStdString();
+        const QImage drawn = action->icon().pixmap(16, 16).toImage();
+        EXPECT_EQ(drawn, QIcon::fromTheme(QLatin1String(icon)).pixmap(16, 16).toImage()) << icon;
+        EXPECT_GT(DistinctColours(drawn), 2) << icon;
     }
 
     // The commands placed in the menus, each with the catalogue's text.
