@@ -107,29 +107,17 @@ void OldSamples(const QString& folder, const char* extension = "jpg")
         Write(f, "old " + QFile::encodeName(QFileInfo(f).fileName()));
 }
 
-// Runs the tool as the user nobody when this test runs as root (a file of mode 0444 is then no file
-// its user may write); the folder and what it holds are handed to nobody first.
-SRawRun RunAsOtherUser(const char* program, const QStringList& args, const QString& folder, const QString& runner)
+// Runs the tool so that a file of mode 0444 is no file it may write: as root, without the
+// capabilities that let root write and read past a file's permissions (it stays root, so the folders
+// of the build and the test stay open to it).
+SRawRun RunWithoutOverride(const char* program, const QStringList& args, const QString& runner)
 {
     if (::geteuid() != 0)
         return RunRaw(QByteArray(program), ArgBytes(args), runner, 300);
-    QStringList own{folder, runner};
-    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        own << QDir(folder).filePath(name);
-    for (const QString& path : own)
-        EXPECT_EQ(0, ::lchown(QFile::encodeName(path).constData(), 65534, 65534));
-    // The folders on the way let others pass (the test's scratch folders are private).
-    for (QDir up(QFileInfo(folder).absolutePath()); !up.isRoot(); up.cdUp())
-    {
-        struct stat st;
-        const QByteArray name = QFile::encodeName(up.absolutePath());
-        if (::stat(name.constData(), &st) == 0 && st.st_uid == ::geteuid() && !(st.st_mode & S_IXOTH))
-            EXPECT_EQ(0, ::chmod(name.constData(), (st.st_mode & 07777) | S_IXOTH));
-    }
     return RunRaw(QByteArray("/usr/bin/setpriv"),
-                  ArgBytes(QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                    QStringLiteral("--clear-groups"), QString::fromLatin1(program)} +
-                        args),
+                  ArgBytes(QStringList{QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
+                                       QStringLiteral("--"), QString::fromLatin1(program)} +
+                           args),
                   runner, 300);
 }
 
@@ -197,7 +185,7 @@ TEST(ToolWrites, TheSampleWriterReplacesItsFilesWholeAndRefusesANameItCannotRepl
         }
         const QMap<QString, QByteArray> before = FolderSnapshot(folder);
         const QStringList args{QStringLiteral("--size"), QStringLiteral("64x48"), folder};
-        const SRawRun r = c.at == EAt::ReadOnly ? RunAsOtherUser(HALVERO_SAMPLE_EXE, args, folder, runner)
+        const SRawRun r = c.at == EAt::ReadOnly ? RunWithoutOverride(HALVERO_SAMPLE_EXE, args, runner)
                                                 : RunRaw(QByteArray(HALVERO_SAMPLE_EXE), ArgBytes(args), runner, 300);
         EXPECT_EQ(c.exitCode, r.exitCode) << r.err.toStdString();
         EXPECT_EQ(Read(outsideFile), QByteArray("a picture of the user's"));
