@@ -87,10 +87,11 @@ void PostRowMessage(const QString& path, CResultWriter::ERow row)
 // errno is taken at once, before a later call can change it.
 thread_local MP::SFileCheck t_writeFailure;
 
+// The check of a call that failed; one that says Ok gave no reason (EIO stands for it).
 void NoteFailure(const MP::SFileCheck& check)
 {
-    if (t_writeFailure.Ok() && !check.Ok())
-        t_writeFailure = check;
+    if (t_writeFailure.Ok())
+        t_writeFailure = check.Ok() ? MP::SFileCheck{MP::EFileCheck::Failed, EIO, 0} : check;
 }
 
 void NoteErrno(int error)
@@ -165,7 +166,7 @@ QByteArray ReserveTemporary(const QByteArray& target)
     MP::SFileCheck check;
     const std::string temporary = MP::ReserveTemporary(target.constData(), &check);
     if (temporary.empty())
-        NoteFailure(check.Ok() ? MP::SFileCheck{MP::EFileCheck::Failed, EIO, 0} : check);
+        NoteFailure(check);
     if (temporary.empty() && check.eResult != MP::EFileCheck::Failed)
         SafeFiles::Report(SafeFiles::NotWrittenMessage(QFile::decodeName(target), SafeFiles::Reason(check)));
     return QByteArray::fromStdString(temporary);
@@ -365,7 +366,7 @@ bool SaveChecked(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QByteArray& path
             ::close(fd);
         }
         else
-            NoteFailure(opened.Ok() ? MP::SFileCheck{MP::EFileCheck::Failed, EIO, 0} : opened);
+            NoteFailure(opened);
         return false;
     }
     FreeImageIO io{CheckedRead, CheckedWrite, CheckedSeek, CheckedTell};
@@ -742,7 +743,7 @@ bool WriteIntegerTiff(const QByteArray& file, const unsigned short* buffer, int 
     sink.fd = MP::OpenTemporary(file.constData(), false, &opened);
     if (sink.fd < 0)
     {
-        NoteFailure(opened.Ok() ? MP::SFileCheck{MP::EFileCheck::Failed, EIO, 0} : opened);
+        NoteFailure(opened);
         rowsDone();
         return false;
     }
@@ -1390,7 +1391,7 @@ MP::SFileCheck CResultWriter::SaveIntoTemporary(FREE_IMAGE_FORMAT fif, FIBITMAP*
                                                 int flags)
 {
     t_writeFailure = MP::SFileCheck();
-    if (!SaveChecked(fif, bitmap, temporary, flags) && t_writeFailure.Ok())
+    if (!SaveChecked(fif, bitmap, temporary, flags))
         NoteErrno(EIO);
     return t_writeFailure;
 }

@@ -202,6 +202,19 @@ void CAlignmentThread::SaveBuffers()
         return;
     const qint64 pixels = static_cast<qint64>(e->m_uiWidth) * e->m_uiHeight;
     const bool compress = MP_UI_GetBufferCompressionMode() != 0;
+    // A file that cannot be written fails the job; the first one is kept with its reason.
+    const auto write = [this](const void* data, qint64 length, const QString& file, bool packed)
+    {
+        QString problem;
+        if (!CExposureSeries::WriteDataBuffer(static_cast<const char*>(data), length, file, packed, &problem))
+            return;
+        m_iResult |= 1;
+        if (m_strFailedFile.isEmpty())
+        {
+            m_strFailedFile = file;
+            m_strFailure = problem;
+        }
+    };
     if (!e->m_bSynthetic)
     {
         const int w = static_cast<int>(e->m_uiWidth);
@@ -210,26 +223,11 @@ void CAlignmentThread::SaveBuffers()
         // from the file.
         const bool transformed =
             compress && MP_UI_ConvertToCompress(reinterpret_cast<uint16_t*>(e->m_pusBuffer), w, h, m_iSaveMode) == 0;
-        if (CExposureSeries::WriteDataBuffer(reinterpret_cast<const char*>(e->m_pusBuffer), pixels * 6,
-                                             m_strImageFile, transformed, &m_strFailure))
-        {
-            m_iResult |= 1;
-            m_strFailedFile = m_strImageFile;
-        }
+        write(e->m_pusBuffer, pixels * 6, m_strImageFile, transformed);
         if (transformed)
             MP_UI_ConvertFromCompress(reinterpret_cast<uint16_t*>(e->m_pusBuffer), w, h, m_iSaveMode);
     }
-    QString problem;
-    if (CExposureSeries::WriteDataBuffer(reinterpret_cast<const char*>(e->m_psManualWeightMap), pixels * 2,
-                                         m_strWeightFile, compress, &problem))
-    {
-        m_iResult |= 1;
-        if (m_strFailedFile.isEmpty())
-        {
-            m_strFailedFile = m_strWeightFile;
-            m_strFailure = problem;
-        }
-    }
+    write(e->m_psManualWeightMap, pixels * 2, m_strWeightFile, compress);
 }
 
 void CAlignmentThread::LoadBuffers()

@@ -46,6 +46,14 @@ QString Pending(const QString& path)
     return path + QStringLiteral(".part");
 }
 
+// The name a pending file takes.
+QString Settled(QString pending)
+{
+    if (pending.endsWith(Pending(QString())))
+        pending.chop(Pending(QString()).size());
+    return pending;
+}
+
 QString Group(int i)
 {
     return QString::asprintf("Exposure%04i", i);
@@ -215,9 +223,7 @@ bool CExposureSeries::SaveProject(QSettings& settings, const QString& dataFolder
         ++failed;
         if (failedFile.isEmpty())
         {
-            failedFile = job->m_strFailedFile;
-            if (failedFile.endsWith(Pending(QString())))
-                failedFile.chop(Pending(QString()).size());
+            failedFile = Settled(job->m_strFailedFile);
             failedReason = job->m_strFailure;
         }
     }

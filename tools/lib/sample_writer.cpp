@@ -236,6 +236,37 @@ MP::SFileCheck Failure(int error)
     return MP::SFileCheck{MP::EFileCheck::Failed, error, 0};
 }
 
+// A fresh temporary beside the file (MP::ReserveTemporary); empty with *check saying why.
+std::string Reserve(const QByteArray& name, MP::SFileCheck* check)
+{
+    const std::string temporary = MP::ReserveTemporary(name.constData(), check);
+    if (temporary.empty() && check->Ok())
+        *check = Failure(EIO);
+    return temporary;
+}
+
+// The written TIFF with its tags, as exiftool's new file under a second fresh name beside the file
+// (freed for it); *temporary then names that one, the untagged file gone (empty on failure).
+MP::SFileCheck TagIntoNewTemporary(const QByteArray& name, std::string* temporary, int timeDenominator,
+                                   const QByteArray& dateTime)
+{
+    MP::SFileCheck check;
+    const std::string tagged = Reserve(name, &check);
+    if (!tagged.empty())
+    {
+        MP::RemoveTemporary(tagged.c_str());
+        if (!TagTiff(QByteArray::fromStdString(*temporary), QByteArray::fromStdString(tagged), timeDenominator,
+                     dateTime))
+        {
+            check = Failure(EIO);
+            MP::RemoveTemporary(tagged.c_str());
+        }
+    }
+    MP::RemoveTemporary(temporary->c_str());
+    *temporary = check.Ok() ? tagged : std::string();
+    return check;
+}
+
 // Writes one frame as the path's new content, as the road writes its results: into a fresh temporary
 // beside it, which then takes the name. A kill leaves the old file whole (and its temporary, which the
 // next write into the folder removes); a hard or symbolic link at the name is replaced, never written
@@ -245,35 +276,16 @@ MP::SFileCheck WriteFrame(FIBITMAP* bm, FREE_IMAGE_FORMAT fif, int flags, const 
 {
     const QByteArray name = QFile::encodeName(path);
     MP::SFileCheck check;
-    std::string temporary = MP::ReserveTemporary(name.constData(), &check);
+    std::string temporary = Reserve(name, &check);
     if (temporary.empty())
-        return check.Ok() ? Failure(EIO) : check;
+        return check;
     check = CResultWriter::SaveIntoTemporary(fif, bm, QByteArray::fromStdString(temporary), flags);
     if (check.Ok() && tagTiff)
-    {
-        // A second fresh name beside it, freed for exiftool's new file.
-        std::string tagged = MP::ReserveTemporary(name.constData(), &check);
-        if (!tagged.empty())
-        {
-            MP::RemoveTemporary(tagged.c_str());
-            if (!TagTiff(QByteArray::fromStdString(temporary), QByteArray::fromStdString(tagged), timeDenominator,
-                         dateTime))
-                check = Failure(EIO);
-        }
-        else if (check.Ok())
-            check = Failure(EIO);
-        MP::RemoveTemporary(temporary.c_str());
-        if (!check.Ok())
-        {
-            if (!tagged.empty())
-                MP::RemoveTemporary(tagged.c_str());
-            return check;
-        }
-        temporary = tagged;
-    }
+        check = TagIntoNewTemporary(name, &temporary, timeDenominator, dateTime);
     if (!check.Ok())
     {
-        MP::RemoveTemporary(temporary.c_str());
+        if (!temporary.empty())
+            MP::RemoveTemporary(temporary.c_str());
         return check;
     }
     return MP::ReplaceWithTemporary(name.constData(), temporary.c_str());

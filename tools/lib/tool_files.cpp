@@ -65,8 +65,9 @@ QByteArray LastPart(const QByteArray& name)
 {
     return name.mid(name.lastIndexOf('/') + 1);
 }
+} // namespace
 
-QString CheckReason(const MP::SFileCheck& c)
+QString Reason(const MP::SFileCheck& c)
 {
     switch (c.eResult)
     {
@@ -95,6 +96,8 @@ QString CheckReason(const MP::SFileCheck& c)
     return SystemReason(c.iErrno);
 }
 
+namespace
+{
 // Why no file can be put into the existing name: no folder, or one this process may not write.
 QString FolderWriteProblem(const QByteArray& folder)
 {
@@ -176,11 +179,6 @@ QString ShownName(const SOutput& o)
 }
 } // namespace
 
-QString Reason(const MP::SFileCheck& check)
-{
-    return CheckReason(check);
-}
-
 QString InputProblem(const QString& path)
 {
     const QByteArray name = ImageGuard::EncodeFileName(path);
@@ -259,7 +257,7 @@ QString OutputProblem(const SOutput& o)
         std::string target;
         const MP::SFileCheck c = MP::ResolveWriteTarget(name.constData(), &target);
         if (!c.Ok())
-            return CheckReason(c);
+            return Reason(c);
         // The temporary goes beside the target: its folder takes new names.
         const QString folderProblem = FolderWriteProblem(ParentOf(QByteArray::fromStdString(target)));
         if (!folderProblem.isEmpty())
@@ -298,13 +296,13 @@ QString OutputProblem(const SOutput& o)
         const MP::SFileCheck c = MP::CheckRegularFile(name.constData(), false);
         if (c.eResult != MP::EFileCheck::Missing && !c.Ok())
             return c.eResult == MP::EFileCheck::Link ? QStringLiteral("a symbolic link, not a regular file (not followed)")
-                                                     : CheckReason(c);
+                                                     : Reason(c);
         return FolderWriteProblem(ParentOf(name));
     }
     case EOutput::LockFile:
     {
         const MP::SFileCheck c = MP::CheckRegularFile(name.constData(), false);
-        return c.eResult == MP::EFileCheck::Missing ? QString() : CheckReason(c);
+        return c.eResult == MP::EFileCheck::Missing ? QString() : Reason(c);
     }
     }
     return QString();
