@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPair>
+#include <QVector>
 
 #include <cerrno>
 #include <climits>
@@ -123,34 +125,40 @@ QString BatchToolFormat(const QString& given, int hdrMode, QString* offered)
     return found;
 }
 
-// The host of the run: keeps the warnings and errors posted while a row is worked on (the
-// calculation's and the writer's), which the row's failure line repeats.
+// The host of the run: keeps the errors posted while a row is worked on (the calculation's and the
+// loader's, a file that did not load), which the failure line of a row that fails before its save
+// repeats. Notes of steps that went on (an alignment that gained nothing) are no part of a failure.
 class CBatchToolHost : public CHeadlessHostServices
 {
 public:
     void AddMessage(int category, const QString& text, int level, float progress) override
     {
         if (level >= 1 && !text.isEmpty())
-            Keep(text);
+            Keep(text, level >= 2);
         CHeadlessHostServices::AddMessage(category, text, level, progress);
     }
-    void Keep(const QString& text)
+    void Keep(const QString& text, bool error)
     {
         QMutexLocker lock(&m_mutex);
-        if (!m_listRow.contains(text))
-            m_listRow << text;
+        if (!m_listRow.contains({text, error}))
+            m_listRow.append({text, error});
     }
-    QStringList TakeRow()
+    // The errors kept since the last call, and the run's reason where it was posted as a note (the
+    // calculation posts its own message so), in the order they came.
+    QStringList TakeRow(const QString& reason = QString())
     {
         QMutexLocker lock(&m_mutex);
         QStringList row;
-        row.swap(m_listRow);
+        for (const QPair<QString, bool>& kept : m_listRow)
+            if ((kept.second || kept.first == reason) && !row.contains(kept.first))
+                row << kept.first;
+        m_listRow.clear();
         return row;
     }
 
 private:
     QMutex m_mutex;
-    QStringList m_listRow;
+    QVector<QPair<QString, bool>> m_listRow;
 };
 
 // The absolute form of a frame's path, by its own bytes: a name that is no UTF-8 keeps them.
@@ -355,7 +363,7 @@ int main(int argc, char** argv)
         CBatchToolHost host;
         IHostServices* const formerHost = HostServices();
         SetHostServices(&host);
-        SafeFiles::SetReporter([&host](const QString& text) { host.Keep(text); });
+        SafeFiles::SetReporter([&host](const QString& text) { host.Keep(text, true); });
         COptions::getInstance()->m_bPreviewMode = false;
         BatchRun::SHooks hooks;
         QElapsedTimer clock;
@@ -367,23 +375,26 @@ int main(int argc, char** argv)
             if (reportRss)
                 std::fprintf(stderr, "row %d: RSS %ld kB\n", i, BatchToolResidentKb());
         };
-        if (reportStages)
-            hooks.stage = [&](int i, BatchCalc::EStage stage)
+        // The stage the row in hand is in: a row that fails at its save is told by the run alone.
+        BatchCalc::EStage rowStage = BatchCalc::eStageLoad;
+        hooks.stage = [&](int i, BatchCalc::EStage stage)
+        {
+            rowStage = stage;
+            if (stage == BatchCalc::eStageLoad)
+                host.TakeRow();
+            if (reportStages)
             {
-                if (stage == BatchCalc::eStageLoad)
-                    host.TakeRow();
                 static const char* const names[] = {"load", "merge", "post-processing", "save"};
                 std::fprintf(stderr, "row %d: %s at %lld ms\n", i, names[stage], static_cast<long long>(clock.elapsed()));
-            };
-        else
-            hooks.stage = [&](int, BatchCalc::EStage stage)
-            {
-                if (stage == BatchCalc::eStageLoad)
-                    host.TakeRow();
-            };
+            }
+        };
         hooks.rowFailed = [&](int i, const QString& reason)
         {
-            QStringList why = host.TakeRow();
+            // The run's reason of a failed save names the user's file with the system's reason; what
+            // the writer posted meanwhile names its hidden temporary, which the user never sees.
+            QStringList why = host.TakeRow(reason);
+            if (rowStage == BatchCalc::eStageSave && !reason.isEmpty())
+                why.clear();
             if (!reason.isEmpty() && !why.contains(reason))
                 why.prepend(reason);
             if (why.isEmpty())

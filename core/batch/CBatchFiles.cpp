@@ -356,8 +356,10 @@ bool WriteReplacing(const QString& path, const std::function<bool(const QString&
 }
 
 QString WriteUnderFreeName(const QString& folder, const QString& title, const QString& extension,
-                           const std::function<bool(const QString& temporaryPath)>& write)
+                           const std::function<bool(const QString& temporaryPath)>& write, QString* problem)
 {
+    if (problem)
+        problem->clear();
     const QString stem = SafeFileStem(title);
     const QString ext = WrittenExtension(extension);
     const QString first = BatchFilesCandidate(folder, stem, ext, -1);
@@ -366,12 +368,14 @@ QString WriteUnderFreeName(const QString& folder, const QString& title, const QS
         return QString();
     // The names in TargetPath's order, each taken only while free: another writer's file, whenever
     // it came, is passed over and never replaced.
-    QString problem;
+    QString naming;
     const QString path = SafeFiles::CommitUnderFreeName(
-        temporary, [&](int n) { return BatchFilesCandidate(folder, stem, ext, n - 1); }, kBatchFilesNameTries + 1,
-        &problem);
-    if (path.isEmpty() && !problem.isEmpty())
-        SafeFiles::Report(SafeFiles::NotWrittenMessage(first, problem));
+        temporary, [&](int n) { return BatchFilesCandidate(folder, stem, ext, n - 1); },
+        kBatchFilesNameTries + 1, &naming);
+    if (path.isEmpty() && !naming.isEmpty())
+        SafeFiles::Report(SafeFiles::NotWrittenMessage(first, naming));
+    if (path.isEmpty() && problem)
+        *problem = naming;
     return path;
 }
 

@@ -74,9 +74,11 @@ bool WriteReplacing(const QString& path, const std::function<bool(const QString&
 // Writes a result through write() as WriteReplacing does, then gives it the first name of TargetPath's
 // sequence that is free at that moment: the name is taken without replacing, so a file that another
 // writer (another run into the folder, a save of the editor) put there meanwhile is passed over and
-// kept. The path written, or empty when nothing was written (nothing is left then).
+// kept. The path written, or empty when nothing was written (nothing is left then); *problem
+// (optional) then says why the written result took no name (empty when the write itself failed).
 QString WriteUnderFreeName(const QString& folder, const QString& title, const QString& extension,
-                           const std::function<bool(const QString& temporaryPath)>& write);
+                           const std::function<bool(const QString& temporaryPath)>& write,
+                           QString* problem = nullptr);
 
 // Removes what a killed run left in the folder: the hidden temporaries WriteReplacing names, and the
 // writers' own temporaries beside them ("." + that name + ".part...") or of any other name

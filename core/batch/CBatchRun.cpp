@@ -160,18 +160,29 @@ int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
                              0);
                 // The system's reason of a failed write (a full disk, a file size limit, a folder
                 // that refuses files) is the last error the write left; other errors a write meets
-                // on its way (a missing metadata source) say nothing of why it failed.
+                // on its way (a missing metadata source) say nothing of why it failed. Next comes
+                // what the writer noted itself (memory it could not have), unless it stood in for a
+                // reason the library did not give.
                 errno = 0;
+                QString naming;
+                bool writerRan = false;
                 const QString writtenPath = BatchFiles::WriteUnderFreeName(
-                    folder, row.strTitle, job.strExtension, [&](const QString& temporary)
-                    { return write(BatchRunWriterPath(temporary, job.strExtension)) && !cancelled(); });
+                    folder, row.strTitle, job.strExtension,
+                    [&](const QString& temporary)
+                    {
+                        writerRan = true;
+                        return write(BatchRunWriterPath(temporary, job.strExtension)) && !cancelled();
+                    },
+                    &naming);
                 const bool ok = !writtenPath.isEmpty();
                 const int last = errno;
-                const int error =
-                    (last == ENOSPC || last == EDQUOT || last == EFBIG || last == EROFS || last == EIO ||
-                     last == EACCES || last == EPERM)
-                        ? last
-                        : 0;
+                const MP::SFileCheck noted = writerRan ? CResultWriter::LastFailure() : MP::SFileCheck();
+                int error = (last == ENOSPC || last == EDQUOT || last == EFBIG || last == EROFS ||
+                             last == EIO || last == EACCES || last == EPERM)
+                                ? last
+                                : 0;
+                if (error == 0 && noted.eResult == MP::EFileCheck::Failed && noted.iErrno != EIO)
+                    error = noted.iErrno;
                 if (cancelled())
                     stopped = true;
                 else if (ok)
@@ -181,9 +192,12 @@ int Run(const SJob& job, const SHooks& hooks, SSummary* summary)
                         hooks.rowWritten(i, writtenPath);
                 }
                 else
+                    // The written result that took no name says why; else the write's reason.
                     failure = QFileInfo(path).fileName() + QStringLiteral(": ") +
-                              (error != 0 ? QString::fromLocal8Bit(std::strerror(error))
-                                          : QCoreApplication::translate("HDRMainWindow", "konnte nicht erstellt werden"));
+                              (!naming.isEmpty() ? naming
+                               : error != 0      ? QString::fromLocal8Bit(std::strerror(error))
+                                                 : QCoreApplication::translate("HDRMainWindow",
+                                                                               "konnte nicht erstellt werden"));
             };
             if (job.iHDRMode == 0)
             {

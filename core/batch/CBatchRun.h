@@ -79,7 +79,8 @@ struct SHooks
     // Observers of the run (tests): a row's stage begins.
     std::function<void(int i, BatchCalc::EStage stage)> stage;
     // A checked row was worked on and gave no file: why, as the run knows it (the calculation's
-    // message, or the system's reason the file could not be written; empty when none is known).
+    // message, the system's reason the file could not be written or why the written file took no
+    // name; empty when none is known).
     std::function<void(int i, const QString& reason)> rowFailed;
     // A checked row's file stands complete under its free name path.
     std::function<void(int i, const QString& path)> rowWritten;
