@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <FreeImage.h>
@@ -210,10 +211,24 @@ bool AttachExif(FIBITMAP* bm, const QByteArray& block)
     return ok;
 }
 
+// The first line of exiftool's own output that says something, or empty.
+QString FirstMeaningfulLine(const QByteArray& output)
+{
+    for (const QByteArray& line : output.split('\n'))
+    {
+        const QString text = QString::fromLocal8Bit(line).trimmed();
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString();
+}
+
 // FreeImage writes no EXIF into TIFF files: exiftool writes the file with the tags added as a new
 // file, tagged, which it never lets replace anything (-o refuses a name that is taken). Arguments, no
-// shell.
-bool TagTiff(const QByteArray& file, const QByteArray& tagged, int timeDenominator, const QByteArray& dateTime)
+// shell. Empty when it did, else why not in words for the terminal: exiftool missing, or failed with
+// its own message (the temporaries it was handed named as the file they stand for).
+QString TagTiff(const QByteArray& file, const QByteArray& tagged, const QString& shown, int timeDenominator,
+                const QByteArray& dateTime)
 {
     QProcess p;
     p.start(QStringLiteral("exiftool"),
@@ -222,13 +237,29 @@ bool TagTiff(const QByteArray& file, const QByteArray& tagged, int timeDenominat
              QStringLiteral("-DateTimeOriginal=") + QString::fromLatin1(dateTime),
              QStringLiteral("-ModifyDate=") + QString::fromLatin1(dateTime), QStringLiteral("-o"),
              QFile::decodeName(tagged), QStringLiteral("--"), QFile::decodeName(file)});
+    if (!p.waitForStarted(120000))
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty())
+            return QStringLiteral(
+                "exiftool is missing (not found on PATH; --tiff writes the EXIF tags with it)");
+        return QStringLiteral("exiftool could not be started: ") + p.errorString();
+    }
     if (!p.waitForFinished(120000))
     {
         p.kill();
         p.waitForFinished();
-        return false;
+        return QStringLiteral("exiftool did not finish within two minutes");
     }
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return QString();
+    QString said = FirstMeaningfulLine(p.readAllStandardError());
+    if (said.isEmpty())
+        said = FirstMeaningfulLine(p.readAllStandardOutput());
+    said.replace(QFile::decodeName(tagged), shown).replace(QFile::decodeName(file), shown);
+    const QString how = p.exitStatus() == QProcess::NormalExit
+                            ? QStringLiteral("exiftool failed (exit status %1)").arg(p.exitCode())
+                            : QStringLiteral("exiftool failed (ended by a signal)");
+    return said.isEmpty() ? how : QStringLiteral("exiftool failed: ") + said;
 }
 
 MP::SFileCheck Failure(int error)
@@ -236,59 +267,61 @@ MP::SFileCheck Failure(int error)
     return MP::SFileCheck{MP::EFileCheck::Failed, error, 0};
 }
 
-// A fresh temporary beside the file (MP::ReserveTemporary); empty with *check saying why.
-std::string Reserve(const QByteArray& name, MP::SFileCheck* check)
+// A fresh temporary beside the file (MP::ReserveTemporary); empty with *problem saying why.
+std::string Reserve(const QByteArray& name, QString* problem)
 {
-    const std::string temporary = MP::ReserveTemporary(name.constData(), check);
-    if (temporary.empty() && check->Ok())
-        *check = Failure(EIO);
+    MP::SFileCheck check;
+    const std::string temporary = MP::ReserveTemporary(name.constData(), &check);
+    if (temporary.empty())
+        *problem = ToolFiles::Reason(check.Ok() ? Failure(EIO) : check);
     return temporary;
 }
 
 // The written TIFF with its tags, as exiftool's new file under a second fresh name beside the file
-// (freed for it); *temporary then names that one, the untagged file gone (empty on failure).
-MP::SFileCheck TagIntoNewTemporary(const QByteArray& name, std::string* temporary, int timeDenominator,
-                                   const QByteArray& dateTime)
+// (freed for it); *temporary then names that one, the untagged file gone (empty on failure). Empty,
+// or why the tags could not be written.
+QString TagIntoNewTemporary(const QString& path, std::string* temporary, int timeDenominator,
+                            const QByteArray& dateTime)
 {
-    MP::SFileCheck check;
-    const std::string tagged = Reserve(name, &check);
+    const QByteArray name = QFile::encodeName(path);
+    QString problem;
+    const std::string tagged = Reserve(name, &problem);
     if (!tagged.empty())
     {
         MP::RemoveTemporary(tagged.c_str());
-        if (!TagTiff(QByteArray::fromStdString(*temporary), QByteArray::fromStdString(tagged), timeDenominator,
-                     dateTime))
-        {
-            check = Failure(EIO);
+        problem = TagTiff(QByteArray::fromStdString(*temporary), QByteArray::fromStdString(tagged), path,
+                          timeDenominator, dateTime);
+        if (!problem.isEmpty())
             MP::RemoveTemporary(tagged.c_str());
-        }
     }
     MP::RemoveTemporary(temporary->c_str());
-    *temporary = check.Ok() ? tagged : std::string();
-    return check;
+    *temporary = problem.isEmpty() ? tagged : std::string();
+    return problem;
 }
 
 // Writes one frame as the path's new content, as the road writes its results: into a fresh temporary
 // beside it, which then takes the name. A kill leaves the old file whole (and its temporary, which the
 // next write into the folder removes); a hard or symbolic link at the name is replaced, never written
-// through. Ok, or why the file was not written.
-MP::SFileCheck WriteFrame(FIBITMAP* bm, FREE_IMAGE_FORMAT fif, int flags, const QString& path, bool tagTiff,
-                          int timeDenominator, const QByteArray& dateTime)
+// through. Empty, or why the file was not written.
+QString WriteFrame(FIBITMAP* bm, FREE_IMAGE_FORMAT fif, int flags, const QString& path, bool tagTiff,
+                   int timeDenominator, const QByteArray& dateTime)
 {
     const QByteArray name = QFile::encodeName(path);
-    MP::SFileCheck check;
-    std::string temporary = Reserve(name, &check);
+    QString problem;
+    std::string temporary = Reserve(name, &problem);
     if (temporary.empty())
-        return check;
-    check = CResultWriter::SaveIntoTemporary(fif, bm, QByteArray::fromStdString(temporary), flags);
-    if (check.Ok() && tagTiff)
-        check = TagIntoNewTemporary(name, &temporary, timeDenominator, dateTime);
-    if (!check.Ok())
+        return problem;
+    problem = ToolFiles::Reason(
+        CResultWriter::SaveIntoTemporary(fif, bm, QByteArray::fromStdString(temporary), flags));
+    if (problem.isEmpty() && tagTiff)
+        problem = TagIntoNewTemporary(path, &temporary, timeDenominator, dateTime);
+    if (!problem.isEmpty())
     {
         if (!temporary.empty())
             MP::RemoveTemporary(temporary.c_str());
-        return check;
+        return problem;
     }
-    return MP::ReplaceWithTemporary(name.constData(), temporary.c_str());
+    return ToolFiles::Reason(MP::ReplaceWithTemporary(name.constData(), temporary.c_str()));
 }
 
 const SFrame* FirstFrame(const SSettings& s)
@@ -349,18 +382,18 @@ bool Write(const SSettings& s, QVector<SWritten>* written, QString* error)
         const QByteArray dateTime =
             s.bCaptureTimes ? QByteArray("2026:06:21 12:00:0") + QByteArray::number(second++) : QByteArray();
         const QString path = PathOf(s, f);
-        MP::SFileCheck check;
+        QString problem;
         if (s.bTiff)
-            check = WriteFrame(bm, FIF_TIFF, TIFF_DEFAULT, path, true, f.timeDenominator, dateTime);
+            problem = WriteFrame(bm, FIF_TIFF, TIFF_DEFAULT, path, true, f.timeDenominator, dateTime);
         else if (s.bPng)
-            check = WriteFrame(bm, FIF_PNG, PNG_DEFAULT, path, false, 0, QByteArray());
+            problem = WriteFrame(bm, FIF_PNG, PNG_DEFAULT, path, false, 0, QByteArray());
         else if (AttachExif(bm, ExifBlock(f.timeDenominator, dateTime)))
-            check = WriteFrame(bm, FIF_JPEG, JPEG_QUALITYSUPERB, path, false, 0, QByteArray());
+            problem = WriteFrame(bm, FIF_JPEG, JPEG_QUALITYSUPERB, path, false, 0, QByteArray());
         else
-            check = Failure(ENOMEM);
+            problem = ToolFiles::Reason(Failure(ENOMEM));
         FreeImage_Unload(bm);
-        if (!check.Ok())
-            return fail(QStringLiteral("cannot write %1: %2").arg(path, ToolFiles::Reason(check)));
+        if (!problem.isEmpty())
+            return fail(QStringLiteral("cannot write %1: %2").arg(path, problem));
         if (written)
             written->append({path, f.ev, f.timeDenominator});
     }
