@@ -1,14 +1,19 @@
 // Starts the image engine the way the editor does, prints its start settings and this machine's
 // estimates, times one task-pool pass over a 24-megapixel image and releases the engine.
 //
-// Usage: halvero-info [textures-folder] [thread-count]
+// Usage: halvero-info [--verbose] [textures-folder] [thread-count]
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QThread>
 
@@ -164,37 +169,90 @@ void TimePoolPass()
     ToolConsole::Print("  %-28s %11.4f ms (%d row slices)\n", "Task pool fan-out", median(pooled),
                        MP_UI_GetIdealThreadCount());
 }
+
+// The most row slices a pass may be cut into.
+constexpr int kMaxThreads = 4096;
+
+int Refuse(const std::string& why)
+{
+    std::fprintf(stderr, "halvero-info: %s (see --help)\n", why.c_str());
+    return 1;
+}
+
+// Why the given textures folder cannot be used (the system's reason); empty for a folder this user
+// may read.
+std::string FolderProblem(const char* path)
+{
+    struct stat st;
+    if (::stat(path, &st) != 0)
+        return std::strerror(errno);
+    if (!S_ISDIR(st.st_mode))
+        return std::strerror(ENOTDIR);
+    if (::access(path, R_OK | X_OK) != 0)
+        return std::strerror(errno);
+    return std::string();
+}
+
+// A whole number of 1 .. kMaxThreads, nothing else.
+bool ParseThreads(const char* text, int* threads)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || !std::isdigit(static_cast<unsigned char>(text[0])) ||
+        v < 1 || v > kMaxThreads)
+        return false;
+    *threads = static_cast<int>(v);
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0))
-    {
-        std::printf("Usage: halvero-info [--verbose] [TEXTURES-FOLDER] [THREAD-COUNT]\n"
-                    "Starts the image engine as the editor does, prints its start settings and this\n"
-                    "machine's estimates, times one task-pool pass over a 24-megapixel image and\n"
-                    "releases the engine. TEXTURES-FOLDER defaults to textures/, THREAD-COUNT to the\n"
-                    "processor threads.\n"
-                    "\n"
-                    "  --verbose    print the engine's log lines as well\n"
-                    "  -h, --help   this text\n");
-        return 0;
-    }
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0)
+        {
+            std::printf("Usage: halvero-info [--verbose] [TEXTURES-FOLDER] [THREAD-COUNT]\n"
+                        "Starts the image engine as the editor does, prints its start settings and this\n"
+                        "machine's estimates, times one task-pool pass over a 24-megapixel image and\n"
+                        "releases the engine. TEXTURES-FOLDER (an existing folder) defaults to textures/,\n"
+                        "THREAD-COUNT (1..%d) to the processor threads.\n"
+                        "\n"
+                        "  --verbose    print the engine's log lines as well\n"
+                        "  -h, --help   this text\n",
+                        kMaxThreads);
+            return 0;
+        }
     std::vector<const char*> positional;
     bool verbose = false;
     for (int i = 1; i < argc; ++i)
     {
-        if (std::strcmp(argv[i], "--verbose") == 0)
+        const char* a = argv[i];
+        if (std::strcmp(a, "--verbose") == 0)
             verbose = true;
+        // "-5" is a thread count the check below refuses, not an option.
+        else if (a[0] == '-' && a[1] != '\0' && !std::isdigit(static_cast<unsigned char>(a[1])))
+            return Refuse(std::string("unknown option ") + a);
+        else if (positional.size() == 2)
+            return Refuse(std::string("one textures folder and one thread count only, not also ") + a);
         else
-            positional.push_back(argv[i]);
+            positional.push_back(a);
     }
+    if (!positional.empty())
+    {
+        const std::string problem = FolderProblem(positional[0]);
+        if (!problem.empty())
+            return Refuse(std::string("the textures folder ") + positional[0] + ": " + problem);
+    }
+    int threads = QThread::idealThreadCount();
+    if (positional.size() > 1 && !ParseThreads(positional[1], &threads))
+        return Refuse(std::string("THREAD-COUNT takes a whole number 1..") + std::to_string(kMaxThreads) +
+                      ", not " + positional[1]);
     // The report is this tool's own; the engine's log lines only when asked for.
     ToolConsole::Begin(verbose);
     std::string folder = !positional.empty() ? positional[0] : "textures/";
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    const int threads = positional.size() > 1 ? atoi(positional[1]) : QThread::idealThreadCount();
 
     ToolConsole::Print("Lumivex Halvero image engine\n");
     ToolConsole::Print("  %-28s %s\n", "Textures folder", folder.c_str());
