@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,9 +69,11 @@ struct SRawRun
 
 // Runs program with args; its output goes through files in folder. Killed after `seconds`. With
 // fileSizeLimit > 0 no file the child writes may grow beyond that many bytes (a write past it fails
-// as on a full disk; the signal such a write raises is ignored).
+// as on a full disk; the signal such a write raises is ignored). environment ("NAME=VALUE") takes the
+// place of the test's own variables of those names.
 inline SRawRun RunRaw(const QByteArray& program, const std::vector<QByteArray>& args, const QString& folder,
-                      int seconds = 30, rlim_t fileSizeLimit = 0)
+                      int seconds = 30, rlim_t fileSizeLimit = 0,
+                      const std::vector<QByteArray>& environment = {})
 {
     const QByteArray outPath = QFile::encodeName(folder + QStringLiteral("/child.out"));
     const QByteArray errPath = QFile::encodeName(folder + QStringLiteral("/child.err"));
@@ -81,12 +85,20 @@ inline SRawRun RunRaw(const QByteArray& program, const std::vector<QByteArray>& 
     argv.push_back(nullptr);
     // The child's own home and runtime folder: the test's folder.
     const QByteArray home = QFile::encodeName(folder);
-    std::vector<QByteArray> environment{"HOME=" + home, "XDG_RUNTIME_DIR=" + home};
+    std::vector<QByteArray> variables{"HOME=" + home, "XDG_RUNTIME_DIR=" + home};
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    const auto given = [&variables](const char* e)
+    {
+        for (const QByteArray& v : variables)
+            if (std::strncmp(e, v.constData(), static_cast<size_t>(v.indexOf('=') + 1)) == 0)
+                return true;
+        return false;
+    };
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
-            environment.emplace_back(*e);
+        if (!given(*e))
+            variables.emplace_back(*e);
     std::vector<char*> envp;
-    for (QByteArray& e : environment)
+    for (QByteArray& e : variables)
         envp.push_back(e.data());
     envp.push_back(nullptr);
     SRawRun r;
@@ -137,6 +149,22 @@ inline SRawRun RunRaw(const QByteArray& program, const std::vector<QByteArray>& 
     r.out = QString::fromUtf8(readAll(outPath));
     r.err = QString::fromUtf8(readAll(errPath));
     return r;
+}
+
+// An exiftool of the test's own, a shell script with the given body, in folder/bin: the folder to put
+// on a child's PATH before the real one.
+inline QString FakeExiftool(const QString& folder, const QByteArray& body)
+{
+    const QString bin = folder + QStringLiteral("/bin");
+    EXPECT_TRUE(QDir().mkpath(bin));
+    const QString tool = bin + QStringLiteral("/exiftool");
+    const QByteArray script = "#!/bin/sh\n" + body;
+    QFile f(tool);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(script) == script.size())
+        << tool.toStdString();
+    f.close();
+    EXPECT_EQ(0, ::chmod(QFile::encodeName(tool).constData(), 0755));
+    return bin;
 }
 
 // Arguments as the bytes a program is handed (names need not be UTF-8).

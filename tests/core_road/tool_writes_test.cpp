@@ -2,7 +2,8 @@
 // hard link at a name is replaced, a kill leaves the old file whole), a name a tool cannot write is
 // refused before anything is written, a project whose file or data folder is a link or whose folder is
 // missing is refused before the bracket is read, a failure found only while writing is told in one
-// line with the file and the system's reason, and what a killed batch left is removed by the next
+// line with the file and the system's reason (a batch row's, exiftool's, and a refused argument of the
+// information tool likewise with its own reason), and what a killed batch left is removed by the next
 // write into its folder.
 #include <QDir>
 #include <QDirIterator>
@@ -215,12 +216,7 @@ TEST(ToolWrites, TheSampleWriterReplacesItsFilesWholeAndRefusesANameItCannotRepl
 // of its first file.
 QString HoldingExiftool(const QString& folder, const QString& running)
 {
-    const QString bin = folder + QStringLiteral("/bin");
-    EXPECT_TRUE(QDir().mkpath(bin));
-    const QString tool = bin + QStringLiteral("/exiftool");
-    Write(tool, "#!/bin/sh\n: > \"" + QFile::encodeName(running) + "\"\nexec sleep 600\n");
-    EXPECT_EQ(0, ::chmod(QFile::encodeName(tool).constData(), 0755));
-    return bin;
+    return RoadTest::FakeExiftool(folder, ": > \"" + QFile::encodeName(running) + "\"\nexec sleep 600\n");
 }
 
 // Killed while it writes (held in its exiftool step, between its temporary and the name), the sample
@@ -386,6 +382,92 @@ TEST(ToolWrites, AWriteThatFailsPastTheFileSizeLimitIsToldInOneLineWithItsReason
         const SRawRun r = RunRaw(QByteArray(c.program), ArgBytes(c.args), runner.path(), 300, 64 * 1024);
         EXPECT_EQ(1, r.exitCode);
         EXPECT_TRUE(c.line.match(r.err).hasMatch()) << r.err.toStdString();
+        EXPECT_EQ(before, FolderSnapshot(dir.path()));
+    }
+}
+
+// A failure is one line on standard error that names the user's file (or argument) and the failure's
+// own reason, and nothing is left behind: a batch row written past the file size limit (not the notes
+// of its alignment nor the writer's words on its hidden temporary) or whose frame does not load (the
+// loader's reason kept), the sample writer's TIFF files without exiftool or with one that fails (its
+// first line that says something), and the information tool's refused arguments.
+TEST(ToolWrites, AFailureIsOneLineNamingTheFileAndItsOwnReason)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList bracket = TestSupport::BatchSampleBracket();
+    const auto path = [&dir](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    ASSERT_TRUE(QDir().mkpath(path("target")));
+    ASSERT_TRUE(QDir().mkpath(path("nobin")));
+    Write(path("broken.jpg"), QByteArray(4096, 'x'));
+    Write(path("afile"), "a file");
+    OldSamples(path("samples"), "tif");
+    const QString failing = RoadTest::FakeExiftool(
+        path("failing"), "for last; do :; done\n"
+                         "printf '\\n  \\nError: Not a valid TIFF - %s\\nmore\\n' \"$last\" >&2\n"
+                         "exit 1\n");
+    const QString silent = RoadTest::FakeExiftool(path("silent"), "exit 2\n");
+    const auto on = [](const QString& bin)
+    { return std::vector<QByteArray>{"PATH=" + QFile::encodeName(bin) + ":/usr/bin:/bin"}; };
+    const QString firstSample = SampleFiles(path("samples"), "tif")[0];
+    const QStringList sampleArgs{QStringLiteral("--tiff"), QStringLiteral("--size"), QStringLiteral("64x48"),
+                                 path("samples")};
+    const QStringList batchArgs{QStringLiteral("--target"), path("target"), QStringLiteral("--format"),
+                                QStringLiteral("tif"), QStringLiteral("--row")};
+    const QString failedRows = QStringLiteral("halvero-batch: 1 of 1 rows failed\n");
+    const auto exactly = [](const QString& text)
+    { return QStringLiteral("^") + QRegularExpression::escape(text) + QStringLiteral("$"); };
+    const struct
+    {
+        const char* name;
+        const char* program;
+        QStringList args;
+        std::vector<QByteArray> environment;
+        rlim_t fileSizeLimit;
+        int exitCode;
+        QString err; // a pattern of the whole standard error
+    } cases[] = {
+        {"batch row past the file size limit", HALVERO_BATCH_EXE,
+         batchArgs + QStringList{QStringLiteral("r1")} + bracket, {}, 64 * 1024, 3,
+         exactly("halvero-batch: row 0 (r1): failed: r1.tif: " + SystemText(EFBIG) + "\n" + failedRows)},
+        // Every part of the line names the frame that did not load; the loader's reason first.
+        {"batch row with a frame that does not load", HALVERO_BATCH_EXE,
+         batchArgs + QStringList{QStringLiteral("Part"), bracket[0], path("broken.jpg"), bracket[2]}, {}, 0, 3,
+         QStringLiteral("^halvero-batch: row 0 \\(Part\\): failed: broken\\.jpg: The file header is damaged"
+                        "(; broken\\.jpg: [^;\\n]+)*\\n") +
+             QRegularExpression::escape(failedRows) + QStringLiteral("$")},
+        {"samples without exiftool", HALVERO_SAMPLE_EXE, sampleArgs, {"PATH=" + QFile::encodeName(path("nobin"))}, 0, 1,
+         exactly("halvero-sample: cannot write " + firstSample +
+                 ": exiftool is missing (not found on PATH; --tiff writes the EXIF tags with it)\n")},
+        {"samples with a failing exiftool", HALVERO_SAMPLE_EXE, sampleArgs, on(failing), 0, 1,
+         exactly("halvero-sample: cannot write " + firstSample + ": exiftool failed: Error: Not a valid TIFF - " +
+                 firstSample + "\n")},
+        {"samples with an exiftool that fails without a word", HALVERO_SAMPLE_EXE, sampleArgs, on(silent), 0, 1,
+         exactly("halvero-sample: cannot write " + firstSample + ": exiftool failed (exit status 2)\n")},
+        {"info with an unknown option", HALVERO_INFO_EXE, {QStringLiteral("--bogus")}, {}, 0, 1,
+         exactly(QStringLiteral("halvero-info: unknown option --bogus (see --help)\n"))},
+        {"info with a file as its textures folder", HALVERO_INFO_EXE, {path("afile")}, {}, 0, 1,
+         exactly("halvero-info: the textures folder " + path("afile") + ": " + SystemText(ENOTDIR) + " (see --help)\n")},
+        {"info with a word as its thread count", HALVERO_INFO_EXE, {dir.path(), QStringLiteral("abc")}, {}, 0, 1,
+         exactly(QStringLiteral("halvero-info: THREAD-COUNT takes a whole number 1..4096, not abc (see --help)\n"))},
+        {"info with a negative thread count", HALVERO_INFO_EXE, {dir.path(), QStringLiteral("-5")}, {}, 0, 1,
+         exactly(QStringLiteral("halvero-info: THREAD-COUNT takes a whole number 1..4096, not -5 (see --help)\n"))},
+        {"info with a third argument", HALVERO_INFO_EXE,
+         {dir.path(), QStringLiteral("2"), QStringLiteral("more")}, {}, 0, 1,
+         exactly(QStringLiteral(
+             "halvero-info: one textures folder and one thread count only, not also more (see --help)\n"))},
+    };
+    const QMap<QString, QByteArray> before = FolderSnapshot(dir.path());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir runner;
+        ASSERT_TRUE(runner.isValid());
+        const SRawRun r = RunRaw(QByteArray(c.program), ArgBytes(c.args), runner.path(), 300, c.fileSizeLimit,
+                                 c.environment);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(c.exitCode, r.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(QRegularExpression(c.err).match(r.err).hasMatch()) << r.err.toStdString();
         EXPECT_EQ(before, FolderSnapshot(dir.path()));
     }
 }
