@@ -15,6 +15,7 @@
 
 #include "catalogue_support.h"
 #include "dock_fixture.h"
+#include "kit/GUISpinBox.h"
 #include "kit/HDRSlider.h"
 #include "theme/HDRTheme.h"
 #include "window_grab_support.h"

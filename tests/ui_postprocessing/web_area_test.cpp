@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "kit/GUIBaseWidgets.h"
+#include "kit/HDRCollapsible.h"
 #include "looks_fixture.h"
 
 namespace
