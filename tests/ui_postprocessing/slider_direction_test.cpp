@@ -69,9 +69,11 @@ double Visible(EMeasure m)
     switch (m)
     {
     case EMeasure::HueTurn: return 1.0;   // degrees
-    case EMeasure::Clockwise:
+    // Of the picture's width or height: a twirl moves the spot by a tenth of a pixel, which its
+    // interpolated edge shows in the weighted centre.
+    case EMeasure::Clockwise: return 0.001;
     case EMeasure::Rightward:
-    case EMeasure::Outward: return 0.002; // of the picture's width or height
+    case EMeasure::Outward: return 0.002;
     case EMeasure::Sharpness: return 0.0005;
     default: return 0.002;                // of the full scale
     }
