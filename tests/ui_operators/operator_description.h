@@ -6,10 +6,9 @@
 #include <QDomElement>
 #include <QString>
 
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
+#include "filter_support.h"
 #include "kernels/MP_params.h"
 
 namespace OperatorDescription
@@ -45,11 +44,7 @@ const Description& Loaded();
 // The description built into the editor (the operators it describes itself, whatever the add-ons say).
 const Description& BuiltInLoaded();
 
-struct ParamsDeleter
-{
-    void operator()(MP_Params* p) const { std::free(p); }
-};
-using ParamsPtr = std::unique_ptr<MP_Params, ParamsDeleter>;
+using ftest::ParamsPtr;
 
 // The parameter block as the post-processing chain and the dispatcher's caller fill it: the rows
 // from the operator's defaults, the blend row at mode 0 and full opacity, the global fields for a

@@ -71,16 +71,8 @@ const Description& BuiltInLoaded()
 
 ParamsPtr DefaultParams(const Operator& op, const std::vector<unsigned short>& image, int w, int h)
 {
-    ParamsPtr P(static_cast<MP_Params*>(std::calloc(1, sizeof(MP_Params))));
-    P->loopstep = 1;
-    P->lumr = 0.299f;
-    P->lumg = 0.587f;
-    P->lumb = 0.114f;
-    P->previewscalingfactor = 1.0f;
-    P->kernel_exponent = 4.0f;
-    P->cpu_loopstep_mulitplier = 0.65f * 17.5f;
-    P->gpu_loopstep_mulitplier = 0.65f * 17.5f;
-    P->unit_kernel_multiplier = 1.0f;
+    ParamsPtr P = ftest::MakeParams();
+    P->gpu_loopstep_mulitplier = P->cpu_loopstep_mulitplier;
     P->width = w;
     P->height = h;
     int row = 0;

@@ -26,7 +26,7 @@
 
 #include "operator_description.h"
 
-namespace test_operator_description
+namespace operator_description_test
 {
 using namespace OperatorDescription;
 
@@ -338,4 +338,4 @@ TEST(OperatorDescription, EveryOperatorRunsByNameWithItsDefaults)
     for (int slot : textureSlots)
         MP_UI_FreeTextureData(slot);
 }
-} // namespace test_operator_description
+} // namespace operator_description_test
