@@ -18,13 +18,15 @@
 #include "host/COptions.h"
 #include "MP_calc.h"
 #include "series/CExposureSeries.h"
+#include "picture_measures.h"
 #include "series_support.h"
 
+using namespace PictureMeasures;
 using namespace SeriesTest;
 
 namespace merge_slider_direction_test
 {
-constexpr unsigned kW = 48, kH = 32;
+constexpr int kW = 48, kH = 32;
 
 struct Slider
 {
@@ -70,8 +72,8 @@ CExposure* Frame(int ev, int seed)
     CExposure* e = MakeExposure(kW, kH, kW, kH, 0.0f, seed);
     unsigned state = 4242u;
     double sum = 0.0;
-    for (unsigned y = 0; y < kH; ++y)
-        for (unsigned x = 0; x < kW; ++x)
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
         {
             state = state * 1103515245u + 12345u;
             const double texture = 1.0 + 0.3 * (static_cast<double>((state >> 16) & 0xFF) / 255.0 - 0.5);
@@ -91,32 +93,6 @@ CExposure* Frame(int ev, int seed)
     e->m_fAvgLuminance = static_cast<float>(sum / (kW * kH));
     e->m_fGlobalWeight = 0.5f;
     return e;
-}
-
-double Luma(const unsigned short* px)
-{
-    return (0.299 * px[0] + 0.587 * px[1] + 0.114 * px[2]) / 65535.0;
-}
-
-double MeanLuminance(const std::vector<unsigned short>& v)
-{
-    double sum = 0.0;
-    for (size_t i = 0; i < v.size(); i += 3)
-        sum += Luma(&v[i]);
-    return sum / static_cast<double>(v.size() / 3);
-}
-
-double Sharpness(const std::vector<unsigned short>& v)
-{
-    double sum = 0.0;
-    for (unsigned y = 1; y + 1 < kH; ++y)
-        for (unsigned x = 1; x + 1 < kW; ++x)
-        {
-            const size_t i = (y * kW + x) * 3;
-            sum += std::fabs(4 * Luma(&v[i]) - Luma(&v[i - 3]) - Luma(&v[i + 3]) - Luma(&v[i - 3 * kW]) -
-                             Luma(&v[i + 3 * kW]));
-        }
-    return sum / ((kW - 2) * (kH - 2));
 }
 
 std::vector<unsigned short> Merged(const Method& m, int row, float value)
@@ -154,19 +130,9 @@ protected:
 
 TEST_F(MergeSliderDirection, EveryShownSliderLabelledWithADirectionMovesTheMergeThatWay)
 {
-    // Label pair, measure and whether it rises from the low end to the high end.
-    struct Claim
-    {
-        const char* low;
-        const char* high;
-        double (*measure)(const std::vector<unsigned short>&);
-        const char* what;
-        int sign;
-        double visible;
-    };
     const Claim claims[] = {
-        {"Nacht", "Tag", MeanLuminance, "luminance", +1, 0.002},
-        {"scharf", "weich", Sharpness, "sharpness", -1, 0.0005},
+        {"Nacht", "Tag", EMeasure::Luminance, +1},
+        {"scharf", "weich", EMeasure::Sharpness, -1},
     };
     // Shown sliders whose labels name a direction no measure of the merged picture decides.
     struct NotMeasured
@@ -207,9 +173,10 @@ TEST_F(MergeSliderDirection, EveryShownSliderLabelledWithADirectionMovesTheMerge
             const std::vector<unsigned short> atHigh = Merged(m, slider.row, 1.0f);
             ASSERT_FALSE(atLow.empty());
             ASSERT_FALSE(atHigh.empty());
-            const double a = claim->measure(atLow), b = claim->measure(atHigh);
-            EXPECT_GE(claim->sign * (b - a), claim->visible)
-                << claim->what << " " << a << " at \"" << slider.low.toStdString() << "\", " << b << " at \""
+            const double a = Measured(claim->measure, ERegion::Whole, atLow, atLow, kW, kH);
+            const double b = Measured(claim->measure, ERegion::Whole, atHigh, atHigh, kW, kH);
+            EXPECT_GE(claim->sign * (b - a), Visible(claim->measure))
+                << Name(claim->measure) << " " << a << " at \"" << slider.low.toStdString() << "\", " << b << " at \""
                 << slider.high.toStdString() << "\"";
             ++measured;
         }
