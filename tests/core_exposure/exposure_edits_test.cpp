@@ -294,6 +294,23 @@ TEST(ExposureEdits, SyntheticFromTheMaster)
     ResetHost();
 }
 
+// The exposure dock's exposure value slider of a synthetic frame reads "dunkel" at its low end and
+// "hell" at its high end.
+TEST(ExposureEdits, ASyntheticFrameIsDarkAtTheExposureValuesLowEndAndLightAtItsHighEnd)
+{
+    ResetHost();
+    COptions::getInstance()->m_bPreviewMode = false;
+    CExposure master;
+    Fill(master, 12, 6, 6, 3);
+    CExposure dark, neutral, light;
+    ASSERT_TRUE(dark.Synthetic(&master, 0.0f));
+    ASSERT_TRUE(neutral.Synthetic(&master, 0.5f));
+    ASSERT_TRUE(light.Synthetic(&master, 1.0f));
+    EXPECT_LT(dark.m_fAvgLuminance + 0.01f, neutral.m_fAvgLuminance);
+    EXPECT_GT(light.m_fAvgLuminance, neutral.m_fAvgLuminance + 0.01f);
+    ResetHost();
+}
+
 TEST(ExposureEdits, ReloadKeepsTheImageWhenTheFileChangedSize)
 {
     ResetHost();
