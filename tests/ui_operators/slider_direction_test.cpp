@@ -53,6 +53,7 @@ const Claim kClaims[] = {
     {"fein", "grob", EMeasure::Sharpness, -1},
     {"1:1", "fein", EMeasure::Sharpness, +1},
     {"schmal", "breit", EMeasure::Sharpness, +1},
+    // A right turn is clockwise on the colour picker's wheel, which runs red, yellow, green clockwise.
     {"links drehen", "rechts drehen", EMeasure::HueTurn, +1},
     {"rechts drehen", "links drehen", EMeasure::HueTurn, -1},
     {"links", "rechts", EMeasure::Rightward, +1},

@@ -25,6 +25,7 @@ namespace operator_page_test
 using namespace dock_fixture;
 
 constexpr const char* kKernel = "MP_calcPixelTMmeanlog";
+constexpr const char* kVignette = "MP_calcPixelVignette";
 
 class OperatorPage : public DockTest
 {
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         DockTest::SetUp();
-        // An add-on of one of the factory add-on's tone mappings, as it is described there (the whole
+        // An add-on of one of the factory add-on's tone mappings and its vignetting, as they are described there (the whole
         // add-on costs seconds a dock under the sanitizers).
         QFile effects(QStringLiteral(HALVERO_EFFECTS_XML));
         ASSERT_TRUE(effects.open(QIODevice::ReadOnly));
@@ -44,7 +45,8 @@ protected:
         for (int i = 0; i < operators.size(); ++i)
         {
             const QDomElement op = operators.at(i).toElement();
-            if (op.attribute(QStringLiteral("kernel")) == QLatin1String(kKernel))
+            if (op.attribute(QStringLiteral("kernel")) == QLatin1String(kKernel) ||
+                op.attribute(QStringLiteral("kernel")) == QLatin1String(kVignette))
                 out << op;
         }
         out.flush();
@@ -170,6 +172,56 @@ TEST_F(OperatorPage, TheHeadingStandsWholeAboveTheFirstSliderRowInEveryLanguage)
         }
         window_grab_support::GrabInto(QStringLiteral("ui_postprocessing-grabs"), page,
                                       QStringLiteral("operator_page_") + QLatin1String(language.locale));
+        m_dock->m_pCurrentPostProcessing = nullptr;
+    }
+}
+// The vignetting's strength darkens the borders at its low end and lightens them at its high end: its
+// captions say so in every language, as the page shows them ("operator_page_vignette_<locale>.png").
+TEST_F(OperatorPage, TheVignettingStrengthReadsDarkToLightInEveryLanguage)
+{
+    const struct
+    {
+        const char* locale;
+        const char* low;
+        const char* high;
+    } languages[] = {{"de_DE", "dunkel", "hell"}, {"en_GB", "dark", "light"}, {"fr_FR", "sombre", "clair"}};
+    for (const auto& language : languages)
+    {
+        SCOPED_TRACE(language.locale);
+        CInstalledCatalogue catalogue(language.locale);
+        ASSERT_TRUE(catalogue.IsLoaded());
+        m_dock.reset();
+        Build();
+        const int index = CatalogueIndex(kVignette);
+        ASSERT_GE(index, 0);
+        CPostProcessing stack;
+        MakeStack(stack, {{index, true}});
+        m_dock->SetCurrentPostProcessing(&stack);
+        Show();
+        QTest::mouseClick(m_dock->m_pExpertModeButton, Qt::LeftButton);
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          List()->visualItemRect(Row(0)).center());
+        catalogue.Remove();
+        ASSERT_EQ(m_dock->m_pParameterStackedWidget->currentIndex(), index);
+        auto* page = qobject_cast<QGroupBox*>(m_dock->m_pParameterStackedWidget->currentWidget());
+        ASSERT_TRUE(page && page->isVisible());
+        const HDRPostProcessingDockWidget::SParameterSet& set = m_dock->m_aParameterSets[index];
+        ASSERT_FALSE(set.m_aSliders.isEmpty());
+        // The captions under the bar's ends: the low one left, the high one right.
+        QString low, high;
+        for (QLabel* label : set.m_aSliders[0]->findChildren<QLabel*>())
+        {
+            if (!label->isVisible())
+                continue;
+            if (label->alignment() == (Qt::AlignLeft | Qt::AlignBottom))
+                low = label->text();
+            else if (label->alignment() == (Qt::AlignRight | Qt::AlignBottom))
+                high = label->text();
+        }
+        EXPECT_EQ(low, QString::fromUtf8(language.low));
+        EXPECT_EQ(high, QString::fromUtf8(language.high));
+        window_grab_support::GrabInto(QStringLiteral("ui_postprocessing-grabs"), page,
+                                      QStringLiteral("operator_page_vignette_") + QLatin1String(language.locale));
         m_dock->m_pCurrentPostProcessing = nullptr;
     }
 }
