@@ -73,6 +73,27 @@ protected:
                 return i;
         return -1;
     }
+
+    // A fresh dock with a look of the kernel alone, its page opened as a user opens it (expert mode, a
+    // click on the operator in the look's list); null when the page did not open. *index: the
+    // operator's place in the catalogue.
+    QGroupBox* OpenPage(const char* kernel, CPostProcessing& stack, int* index)
+    {
+        m_dock.reset();
+        Build();
+        *index = CatalogueIndex(kernel);
+        if (*index < 0)
+            return nullptr;
+        MakeStack(stack, {{*index, true}});
+        m_dock->SetCurrentPostProcessing(&stack);
+        Show();
+        QTest::mouseClick(m_dock->m_pExpertModeButton, Qt::LeftButton);
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          List()->visualItemRect(Row(0)).center());
+        if (m_dock->m_pParameterStackedWidget->currentIndex() != *index)
+            return nullptr;
+        return qobject_cast<QGroupBox*>(m_dock->m_pParameterStackedWidget->currentWidget());
+    }
 };
 
 TEST_F(OperatorPage, TheHeadingStandsWholeAboveTheFirstSliderRowInEveryLanguage)
@@ -89,20 +110,10 @@ TEST_F(OperatorPage, TheHeadingStandsWholeAboveTheFirstSliderRowInEveryLanguage)
         SCOPED_TRACE(language.locale);
         CInstalledCatalogue catalogue(language.locale);
         ASSERT_TRUE(catalogue.IsLoaded());
-        m_dock.reset();
-        Build();
-        const int index = CatalogueIndex(kKernel);
-        ASSERT_GE(index, 0);
         CPostProcessing stack;
-        MakeStack(stack, {{index, true}});
-        m_dock->SetCurrentPostProcessing(&stack);
-        Show();
-        QTest::mouseClick(m_dock->m_pExpertModeButton, Qt::LeftButton);
-        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          List()->visualItemRect(Row(0)).center());
+        int index = -1;
+        QGroupBox* page = OpenPage(kKernel, stack, &index);
         catalogue.Remove();
-        ASSERT_EQ(m_dock->m_pParameterStackedWidget->currentIndex(), index);
-        auto* page = qobject_cast<QGroupBox*>(m_dock->m_pParameterStackedWidget->currentWidget());
         ASSERT_TRUE(page && page->isVisible());
         EXPECT_EQ(page->title(), QString::fromUtf8(language.heading));
 
@@ -190,20 +201,10 @@ TEST_F(OperatorPage, TheVignettingStrengthReadsDarkToLightInEveryLanguage)
         SCOPED_TRACE(language.locale);
         CInstalledCatalogue catalogue(language.locale);
         ASSERT_TRUE(catalogue.IsLoaded());
-        m_dock.reset();
-        Build();
-        const int index = CatalogueIndex(kVignette);
-        ASSERT_GE(index, 0);
         CPostProcessing stack;
-        MakeStack(stack, {{index, true}});
-        m_dock->SetCurrentPostProcessing(&stack);
-        Show();
-        QTest::mouseClick(m_dock->m_pExpertModeButton, Qt::LeftButton);
-        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          List()->visualItemRect(Row(0)).center());
+        int index = -1;
+        QGroupBox* page = OpenPage(kVignette, stack, &index);
         catalogue.Remove();
-        ASSERT_EQ(m_dock->m_pParameterStackedWidget->currentIndex(), index);
-        auto* page = qobject_cast<QGroupBox*>(m_dock->m_pParameterStackedWidget->currentWidget());
         ASSERT_TRUE(page && page->isVisible());
         const HDRPostProcessingDockWidget::SParameterSet& set = m_dock->m_aParameterSets[index];
         ASSERT_FALSE(set.m_aSliders.isEmpty());
